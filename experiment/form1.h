@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "controls.h"
+
+namespace experiment {
+
+// What Start made of the inputs. Every outcome but FallTime leaves a run without a result: both
+// timers off, `t` empty, "Сброс" enabled and "Старт" disabled.
+enum class StartOutcome {
+    FallTime,        // `d`, `v` and `t` show the results
+    ZeroDiameter,    // the mean diameter is 0, or too small for its square to be nonzero
+    EqualDensities,  // ball and liquid read as equally dense (neither name is known)
+    NoViscosity,     // `v` holds no number: the liquid is unknown and nothing was shown before
+    OutOfRange,      // a value or the fall time is beyond the double range
+};
+
+// The main window's controls with their start values, and its event handlers. The controls are
+// the whole state of an experiment: each handler reads its inputs from them and writes its
+// results back, and nothing else lives from one event to the next.
+class Form1 {
+public:
+    Form1() = default;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    void addListener(ChangeListener& listener) { hub_.addListener(listener); }
+    void removeListener(ChangeListener& listener) { hub_.removeListener(listener); }
+
+    // The separator of the numbers the window shows; typed inputs always use the period.
+    void setDecimalSeparator(std::string separator);
+    const std::string& decimalSeparator() const { return decimalSeparator_; }
+
+    void form1_Load();
+    StartOutcome k1_Click();
+    void k2_Click();
+    void time_Timer();
+    void time2_Timer();
+
+private:
+    ChangeHub hub_;
+    std::string decimalSeparator_ = ".";
+
+public:
+    Form form1{hub_, "form1", "Демонстрация измерения вязкости жидкости методом Стокса"};
+    TextBox r1{hub_, "r1", "0.004"};
+    TextBox r2{hub_, "r2", "0.004"};
+    TextBox r3{hub_, "r3", "0.004"};
+    ComboBox ro1{hub_, "ro1", "Свинец", {"Алюминий", "Железо", "Олово", "Свинец"}, true};
+    ComboBox ro2{hub_, "ro2", "Глицерин", {"Глицерин", "Масло машинное"}, false};
+    TextBox L{hub_, "L", "1"};
+    TextBox d{hub_, "d", "0", false};
+    Label v{hub_, "v", "", 4800, 5880};
+    Label t{hub_, "t", "", 4680, 5400};
+    Label l1{hub_, "l1", "L", 2640, 3840};
+    CommandButton k1{hub_, "k1", "Старт"};
+    CommandButton k2{hub_, "k2", "Сброс"};
+    Timer time{hub_, "time", 0};
+    Timer time2{hub_, "time2", 1000};
+    Shape bal{hub_, "bal", 720};
+    Label desminut{hub_, "desminut", "0", 1080, 0};
+    Label minut{hub_, "minut", "0", 1320, 0};
+    Label dessecund{hub_, "dessecund", "0", 1680, 0};
+    Label secund{hub_, "secund", "0", 1920, 0};
+    Menu help{hub_, "help", "?"};
+
+private:
+    StartOutcome computeFallTime();
+    void endRun();
+    void raise(Label& digit);
+    std::string format(double value) const;
+    std::optional<double> read(std::string_view text) const;
+};
+
+// The double rounded to the nearest single-precision number, as IEEE 754 rounds it: beyond the
+// largest float by half a unit in the last place or more it is an infinity of its sign.
+float ToSingle(double value);
+
+}  // namespace experiment

@@ -1,0 +1,177 @@
+#include "number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace experiment {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Which way a number that from_chars cannot hold leaves the double range: the decimal exponent
+// of its first nonzero digit, plus the written exponent, decides between overflow and underflow.
+bool Overflows(std::string_view plain) {
+    const std::size_t exponentMark = std::min(plain.find_first_of("eE"), plain.size());
+    const std::string_view mantissa = plain.substr(0, exponentMark);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) {
+        return false;
+    }
+    const auto leadingExponent = first < point ? static_cast<std::int64_t>(point - first - 1)
+                                               : -static_cast<std::int64_t>(first - point);
+    std::int64_t exponent = 0;
+    std::string_view written = plain.substr(std::min(exponentMark + 1, plain.size()));
+    const bool negative = !written.empty() && written.front() == '-';
+    if (!written.empty() && (written.front() == '-' || written.front() == '+')) {
+        written.remove_prefix(1);
+    }
+    constexpr std::int64_t kCap = 1'000'000'000;  // far beyond any double, far below overflow
+    for (const char digit : written) {
+        if (exponent < kCap) {
+            exponent = exponent * 10 + (digit - '0');
+        }
+    }
+    return leadingExponent + (negative ? -exponent : exponent) > 0;
+}
+
+// Converts an unsigned decimal number in ASCII ("12.5E-3") exactly, also beyond the double range.
+double ConvertPlain(std::string_view plain, bool negative) {
+    double value = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = Overflows(plain) ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// Length of the longest run of digits at the start of text.
+std::size_t DigitRun(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && IsDigit(text[n])) {
+        ++n;
+    }
+    return n;
+}
+
+// Length of an exponent ("E", an optional sign, digits) at the start of text, 0 when there is none.
+std::size_t ExponentLength(std::string_view text, bool acceptLowerCase) {
+    if (text.empty() || !(text[0] == 'E' || (acceptLowerCase && text[0] == 'e'))) {
+        return 0;
+    }
+    std::size_t n = 1;
+    if (n < text.size() && (text[n] == '+' || text[n] == '-')) {
+        ++n;
+    }
+    const std::size_t digits = DigitRun(text.substr(n));
+    return digits == 0 ? 0 : n + digits;
+}
+
+}  // namespace
+
+double ReadLeadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    std::size_t digits = DigitRun(text.substr(i));
+    i += digits;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = DigitRun(text.substr(i + 1));
+        digits += fraction;
+        i += 1 + fraction;
+    }
+    if (digits == 0) {
+        return 0.0;
+    }
+    i += ExponentLength(text.substr(i), true);
+    return ConvertPlain(text.substr(start, i - start), negative);
+}
+
+std::string FormatNumber(double value, std::string_view decimalSeparator) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+    if (value == 0) {
+        return "0";
+    }
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(result.ptr - buffer) + decimalSeparator.size());
+    for (const char* p = buffer; p != result.ptr; ++p) {
+        if (*p == '.') {
+            text += decimalSeparator;
+        } else {
+            text += *p == 'e' ? 'E' : *p;
+        }
+    }
+    return text;
+}
+
+std::optional<double> ReadNumber(std::string_view text, std::string_view decimalSeparator) {
+    if (decimalSeparator.empty()) {
+        decimalSeparator = ".";
+    }
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (text == "INF") {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (text == "-INF") {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (text == "NAN") {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    std::string plain;
+    const std::size_t integer = DigitRun(text);
+    if (integer == 0) {
+        return std::nullopt;
+    }
+    plain.append(text.substr(0, integer));
+    text.remove_prefix(integer);
+    if (text.substr(0, decimalSeparator.size()) == decimalSeparator) {
+        text.remove_prefix(decimalSeparator.size());
+        const std::size_t fraction = DigitRun(text);
+        if (fraction == 0) {
+            return std::nullopt;
+        }
+        plain += '.';
+        plain.append(text.substr(0, fraction));
+        text.remove_prefix(fraction);
+    }
+    const std::size_t exponent = ExponentLength(text, false);
+    plain.append(text.substr(0, exponent));
+    text.remove_prefix(exponent);
+    if (!text.empty()) {
+        return std::nullopt;
+    }
+    return ConvertPlain(plain, negative);
+}
+
+}  // namespace experiment

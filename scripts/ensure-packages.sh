@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs those of the named Debian packages that are not installed yet; quiet when none is missing.
+set -euo pipefail
+missing=()
+for package in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+if [[ $(id -u) != 0 ]]; then
+    sudo=sudo
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything in its own folder and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+mapfile -t packages < <(grep -v '^#' scripts/build-packages.txt)
+scripts/ensure-packages.sh "${packages[@]}"
+jobs=$(nproc)
+
+export QT_QPA_PLATFORM=offscreen
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test --parallel "$jobs"
+ctest --test-dir build/test --output-on-failure --parallel "$jobs"

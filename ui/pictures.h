@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+namespace ui {
+
+// The pictures of the two windows, drawn as vectors in their own units and stretched into the
+// box they are given, in whatever units the painter is set up for.
+
+// The 32 × 32 window icon, pixel by pixel: a white eta and an equals sign on transparent ground.
+QImage windowIconImage();
+QIcon windowIcon();
+
+// The tube filled with liquid (144 × 352 units).
+void drawTube(QPainter& painter, const QRectF& box);
+
+// The empty glass top of the tube (105 × 77 units), an outline only.
+void drawGlassTop(QPainter& painter, const QRectF& box);
+
+// The unit of viscosity beside the result; topLeft is the picture's corner, one unit a pixel.
+void drawViscosityUnit(QPainter& painter, const QPointF& topLeft);
+
+// The title of the About window (289 × 58 units): grey shadow, then red slanted serif letters.
+void drawTitlePicture(QPainter& painter, const QRectF& box);
+
+}  // namespace ui
