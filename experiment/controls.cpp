@@ -4,10 +4,13 @@
 
 namespace experiment {
 
-void ChangeHub::addListener(ChangeListener& listener) { listeners_.push_back(&listener); }
+void ChangeHub::addListener(ChangeListener& listener) {
+    listeners_.push_back(&listener);
+}
 
 void ChangeHub::removeListener(ChangeListener& listener) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener),
+                     listeners_.end());
 }
 
 void ChangeHub::notify(const Control& control, PropertyName property) const {

@@ -12,16 +12,16 @@ class Control;
 
 // Told of every property write that changed a value; a host mirrors only what it is told.
 class ChangeListener {
-public:
+  public:
     virtual void propertyChanged(const Control& control, PropertyName property) = 0;
 
-protected:
+  protected:
     ~ChangeListener() = default;
 };
 
 // The listeners of one window. Controls keep a reference to it, so it outlives them.
 class ChangeHub {
-public:
+  public:
     ChangeHub() = default;
     ChangeHub(const ChangeHub&) = delete;
     ChangeHub& operator=(const ChangeHub&) = delete;
@@ -30,12 +30,12 @@ public:
     void removeListener(ChangeListener& listener);
     void notify(const Control& control, PropertyName property) const;
 
-private:
+  private:
     std::vector<ChangeListener*> listeners_;
 };
 
 class Control {
-public:
+  public:
     Control(ChangeHub& hub, std::string name) : hub_(hub), name_(std::move(name)) {}
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -43,7 +43,7 @@ public:
     const std::string& name() const { return name_; }
     void notify(PropertyName property) const { hub_.notify(*this, property); }
 
-private:
+  private:
     ChangeHub& hub_;
     std::string name_;
 };
@@ -52,7 +52,7 @@ private:
 // already holds does nothing, any other write tells the window's listeners.
 template <typename T>
 class Property {
-public:
+  public:
     Property(const Control& owner, PropertyName name, T start)
         : owner_(owner), name_(name), value_(std::move(start)) {}
     Property(const Property&) = delete;
@@ -70,7 +70,7 @@ public:
     const T& get() const { return value_; }
     operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor)
 
-private:
+  private:
     const Control& owner_;
     PropertyName name_;
     T value_;
@@ -80,7 +80,7 @@ private:
 using Twips = float;
 
 class Form : public Control {
-public:
+  public:
     Form(ChangeHub& hub, std::string name, std::string caption)
         : Control(hub, std::move(name)), Caption(std::move(caption)) {}
     const std::string Caption;
@@ -89,7 +89,7 @@ public:
 };
 
 class Label : public Control {
-public:
+  public:
     Label(ChangeHub& hub, std::string name, std::string caption, Twips left, Twips top)
         : Control(hub, std::move(name)),
           Caption(*this, PropertyName::Caption, std::move(caption)),
@@ -101,7 +101,7 @@ public:
 };
 
 class TextBox : public Control {
-public:
+  public:
     TextBox(ChangeHub& hub, std::string name, std::string text, bool visible = true)
         : Control(hub, std::move(name)),
           Text(*this, PropertyName::Text, std::move(text)),
@@ -111,7 +111,7 @@ public:
 };
 
 class ComboBox : public Control {
-public:
+  public:
     ComboBox(ChangeHub& hub, std::string name, std::string text, std::vector<std::string> list,
              bool sorted)
         : Control(hub, std::move(name)),
@@ -126,7 +126,7 @@ public:
 };
 
 class CommandButton : public Control {
-public:
+  public:
     CommandButton(ChangeHub& hub, std::string name, std::string caption)
         : Control(hub, std::move(name)), Caption(std::move(caption)) {}
     const std::string Caption;
@@ -134,7 +134,7 @@ public:
 };
 
 class Timer : public Control {
-public:
+  public:
     Timer(ChangeHub& hub, std::string name, std::int32_t interval)
         : Control(hub, std::move(name)), Interval(*this, PropertyName::Interval, interval) {}
     Property<bool> Enabled{*this, PropertyName::Enabled, false};
@@ -143,14 +143,14 @@ public:
 };
 
 class Shape : public Control {
-public:
+  public:
     Shape(ChangeHub& hub, std::string name, Twips top)
         : Control(hub, std::move(name)), Top(*this, PropertyName::Top, top) {}
     Property<Twips> Top;
 };
 
 class Menu : public Control {
-public:
+  public:
     Menu(ChangeHub& hub, std::string name, std::string caption)
         : Control(hub, std::move(name)), Caption(std::move(caption)) {}
     const std::string Caption;

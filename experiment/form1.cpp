@@ -35,13 +35,17 @@ void Form1::setDecimalSeparator(std::string separator) {
     decimalSeparator_ = separator.empty() ? "." : std::move(separator);
 }
 
-std::string Form1::format(double value) const { return FormatNumber(value, decimalSeparator_); }
+std::string Form1::format(double value) const {
+    return FormatNumber(value, decimalSeparator_);
+}
 
 std::optional<double> Form1::read(std::string_view text) const {
     return ReadNumber(text, decimalSeparator_);
 }
 
-void Form1::form1_Load() { k2.Enabled = false; }
+void Form1::form1_Load() {
+    k2.Enabled = false;
+}
 
 StartOutcome Form1::k1_Click() {
     time2.Enabled = true;

@@ -22,7 +22,7 @@ enum class StartOutcome {
 // the whole state of an experiment: each handler reads its inputs from them and writes its
 // results back, and nothing else lives from one event to the next.
 class Form1 {
-public:
+  public:
     Form1() = default;
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -40,11 +40,11 @@ public:
     void time_Timer();
     void time2_Timer();
 
-private:
+  private:
     ChangeHub hub_;
     std::string decimalSeparator_ = ".";
 
-public:
+  public:
     Form form1{hub_, "form1", "Демонстрация измерения вязкости жидкости методом Стокса"};
     TextBox r1{hub_, "r1", "0.004"};
     TextBox r2{hub_, "r2", "0.004"};
@@ -67,7 +67,7 @@ public:
     Label secund{hub_, "secund", "0", 1920, 0};
     Menu help{hub_, "help", "?"};
 
-private:
+  private:
     StartOutcome computeFallTime();
     void endRun();
     void raise(Label& digit);

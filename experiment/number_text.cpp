@@ -10,8 +10,12 @@
 namespace experiment {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Which way a number that from_chars cannot hold leaves the double range: the decimal exponent
 // of its first nonzero digit, plus the written exponent, decides between overflow and underflow.

@@ -13,8 +13,8 @@ struct Material {
 
 struct Liquid {
     std::string_view name;
-    std::int16_t density;     // kg/m³
-    double storedViscosity;   // hundredths of a Pa·s
+    std::int16_t density;    // kg/m³
+    double storedViscosity;  // hundredths of a Pa·s
 };
 
 // In the order in which Start compares them with the typed names.
@@ -30,7 +30,7 @@ inline constexpr std::array<Liquid, 2> kLiquids{{
     {"Глицерин", 1260, 139.3},
 }};
 
-inline constexpr double kGravity = 9.81;           // m/s²
+inline constexpr double kGravity = 9.81;  // m/s²
 inline constexpr double kStokesFactor = 18;
 inline constexpr double kMeasurements = 3;
 inline constexpr double kDiameterExponent = 2;

@@ -8,7 +8,9 @@ TickDriver::TickDriver(Form1& form) : form_(form) {
     rearm(form_.time2, stopwatch_);
 }
 
-TickDriver::~TickDriver() { form_.removeListener(*this); }
+TickDriver::~TickDriver() {
+    form_.removeListener(*this);
+}
 
 void TickDriver::propertyChanged(const Control& control, PropertyName property) {
     if (property != PropertyName::Enabled && property != PropertyName::Interval) {

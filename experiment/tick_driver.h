@@ -13,7 +13,7 @@ namespace experiment {
 // the order they fall due (a tie goes to the timer armed first), each only after the previous
 // handler has returned, so a handler that switches a timer on or off is honoured at once.
 class TickDriver final : private ChangeListener {
-public:
+  public:
     explicit TickDriver(Form1& form);
     ~TickDriver();
     TickDriver(const TickDriver&) = delete;
@@ -31,7 +31,7 @@ public:
     std::int64_t ballTicks() const { return ball_.delivered; }
     std::int64_t stopwatchTicks() const { return stopwatch_.delivered; }
 
-private:
+  private:
     struct Schedule {
         std::optional<std::int64_t> due;
         std::uint64_t armedOrder = 0;
