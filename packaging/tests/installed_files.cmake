@@ -1,0 +1,29 @@
+# Every file an installation holds, relative to its prefix: the same list for an install into a
+# staging folder and for the Debian package.
+set(app_id io.github.stokes_demo.StokesDemo)
+set(installed_files
+    bin/stokes-demo
+    share/applications/${app_id}.desktop
+    share/metainfo/${app_id}.metainfo.xml
+    share/doc/stokes-demo/LICENSE
+    share/icons/hicolor/scalable/apps/${app_id}.svg
+)
+set(icon_sides 16 32 48 64 128 256)
+foreach(side IN LISTS icon_sides)
+    list(APPEND installed_files share/icons/hicolor/${side}x${side}/apps/${app_id}.png)
+endforeach()
+list(SORT installed_files)
+
+# Fails unless `found` holds exactly the files above.
+function(expect_installed_files found where)
+    list(SORT found)
+    set(missing ${installed_files})
+    list(REMOVE_ITEM missing ${found})
+    set(unexpected ${found})
+    list(REMOVE_ITEM unexpected ${installed_files})
+    if(missing OR unexpected)
+        list(JOIN missing "\n  " missing)
+        list(JOIN unexpected "\n  " unexpected)
+        message(FATAL_ERROR "${where}\nmissing:\n  ${missing}\nnot expected:\n  ${unexpected}")
+    endif()
+endfunction()
