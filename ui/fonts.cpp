@@ -2,22 +2,57 @@
 
 namespace ui {
 
+namespace {
+
+QFont designFont(const QStringList& families, QFont::StyleHint styleHint, qreal pointSize) {
+    QFont font;
+    font.setFamilies(families);
+    // Should none of the faces be installed, the platform's own sans-serif or serif face is
+    // taken rather than whatever the application default happens to be.
+    font.setStyleHint(styleHint, QFont::PreferAntialias);
+    font.setPixelSize(pixelSizeForPoints(pointSize));
+    // Light hinting snaps the glyphs vertically only, so the texts stay crisp while their widths
+    // keep the face's own metrics whatever hinting the desktop asks for; full hinting would
+    // widen "Расстояние между метками (м):" to 165 pixels, past its designed 164.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+}  // namespace
+
+// Liberation Sans comes closest to the design's sans-serif labels: every label keeps clear of the
+// control beside it, where the wider DejaVu faces would run into the input fields.
+QStringList sansFamilies() {
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+            QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
+}
+
+// Liberation Serif has the metrics of the design's serif face.
+QStringList serifFamilies() {
+    return {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+            QStringLiteral("DejaVu Serif")};
+}
+
+int pixelSizeForPoints(qreal pointSize) {
+    return qRound(pointSize * 96.0 / 72.0);
+}
+
 QFont sansFont(qreal pointSize, bool bold, bool underline) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(pointSize);
+    QFont font = designFont(sansFamilies(), QFont::SansSerif, pointSize);
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
 }
 
 QFont serifFont(qreal pointSize, bool bold, bool italic) {
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPointSizeF(pointSize);
+    QFont font = designFont(serifFamilies(), QFont::Serif, pointSize);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
 }
 
-QFont defaultFont() { return sansFont(8.25); }
+QFont defaultFont() {
+    return sansFont(8.25);
+}
 
 }  // namespace ui

@@ -1,20 +1,199 @@
 #include "pictures.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <array>
+
+#include "fonts.h"
+#include "twips.h"
 
 namespace ui {
+
+namespace {
+
+// Inclusive pixel ranges of one stroke of the icon.
+struct Stroke {
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+
+// The eta with its hooked right leg, then the equals sign.
+constexpr std::array<Stroke, 10> kIconStrokes{{
+    {4, 5, 2, 18},     // left stem
+    {6, 7, 7, 8},      // step up into the arch
+    {8, 14, 5, 6},     // top of the arch
+    {15, 16, 7, 26},   // right leg
+    {17, 18, 27, 27},  // hook
+    {22, 23, 27, 27},
+    {17, 23, 28, 28},
+    {19, 22, 29, 29},
+    {20, 28, 12, 12},  // upper bar of the equals sign
+    {20, 28, 16, 16},  // lower bar
+}};
+
+// Sets up the painter so that the picture's own units, a units.width() × units.height()
+// rectangle, fill box exactly, stretched across and down independently.
+void mapUnitsOnto(QPainter& painter, const QSizeF& units, const QRectF& box) {
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / units.width(), box.height() / units.height());
+}
+
+// The closed outline of an upright cylinder seen from a little above: the far half of the top
+// ellipse, the right side, the near half of the bottom ellipse and the left side.
+QPainterPath cylinderOutline(const QRectF& topEllipse, const QRectF& bottomEllipse) {
+    QPainterPath path;
+    path.arcMoveTo(topEllipse, 180);
+    path.arcTo(topEllipse, 180, -180);
+    path.lineTo(bottomEllipse.right(), bottomEllipse.center().y());
+    path.arcTo(bottomEllipse, 0, -180);
+    path.closeSubpath();
+    return path;
+}
+
+// The near half of the top ellipse: the rim in front of the opening.
+QPainterPath nearRim(const QRectF& topEllipse) {
+    QPainterPath path;
+    path.arcMoveTo(topEllipse, 180);
+    path.arcTo(topEllipse, 180, 180);
+    return path;
+}
+
+void strokeCylinder(QPainter& painter, const QRectF& topEllipse, const QRectF& bottomEllipse,
+                    qreal width) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(cylinderOutline(topEllipse, bottomEllipse));
+    painter.drawPath(nearRim(topEllipse));
+    painter.restore();
+}
+
+QColor mix(const QColor& from, const QColor& to, qreal share) {
+    const auto channel = [share](int a, int b) { return qRound(a + (b - a) * share); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                  channel(from.blue(), to.blue()));
+}
+
+// The liquid seen through the glass, darker on the left: light falls from the right and the
+// colour turns fastest across the middle of the rounded body, as on a lit cylinder.
+QColor liquidBandColour(int band, int bandCount) {
+    const QColor left(77, 116, 194);
+    const QColor middle(90, 136, 227);
+    const QColor right(101, 152, 254);
+    const qreal across = qreal(band) / (bandCount - 1);
+    const qreal share = (1.0 - qCos(M_PI * across)) / 2.0;
+    return share <= 0.5 ? mix(left, middle, share * 2.0) : mix(middle, right, share * 2.0 - 1.0);
+}
+
+// The outline of the title, fitted so that its first word spans x 2 to 133 and its second x
+// 145 to 280 of the 289 × 58 picture, both words from y 0 to 55, whatever serif face draws it.
+QPainterPath titleOutline() {
+    QFont font = serifFont(9.75, false, true);
+    // Drawn large and unhinted: the outlines are scaled to the picture afterwards.
+    font.setPixelSize(200);
+    font.setHintingPreference(QFont::PreferNoHinting);
+
+    QPainterPath first;
+    first.addText(0, 0, font, QStringLiteral("Метод"));
+    QPainterPath second;
+    second.addText(0, 0, font, QStringLiteral("Стокса"));
+
+    const QRectF both = first.boundingRect().united(second.boundingRect());
+    const auto fitted = [&both](const QPainterPath& word, qreal left, qreal right) {
+        const QRectF bounds = word.boundingRect();
+        QTransform transform;
+        transform.translate(left, 0);
+        transform.scale((right - left) / bounds.width(), 55.0 / both.height());
+        transform.translate(-bounds.left(), -both.top());
+        return transform.map(word);
+    };
+    return fitted(first, 2, 133) + fitted(second, 145, 280);
+}
+
+}  // namespace
 
 QImage windowIconImage() {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
+    for (const Stroke& stroke : kIconStrokes) {
+        for (int y = stroke.top; y <= stroke.bottom; ++y) {
+            for (int x = stroke.left; x <= stroke.right; ++x) {
+                image.setPixel(x, y, qRgba(255, 255, 255, 255));
+            }
+        }
+    }
+    image.setPixel(6, 15, qRgba(0, 0, 0, 255));
     return image;
 }
 
-QIcon windowIcon() { return QIcon(QPixmap::fromImage(windowIconImage())); }
+QIcon windowIcon() {
+    return QIcon(QPixmap::fromImage(windowIconImage()));
+}
 
-void drawTube(QPainter& /*painter*/, const QRectF& /*box*/) {}
-void drawGlassTop(QPainter& /*painter*/, const QRectF& /*box*/) {}
-void drawViscosityUnit(QPainter& /*painter*/, const QPointF& /*topLeft*/) {}
-void drawTitlePicture(QPainter& /*painter*/, const QRectF& /*box*/) {}
+void drawTube(QPainter& painter, const QRectF& box) {
+    const QRectF surface(1, 1, 142, 32);
+    const QRectF bottom(1, 321, 142, 30);
+
+    painter.save();
+    mapUnitsOnto(painter, {144, 352}, box);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // Each band runs from its left edge to the right side and the next band is laid over it, so
+    // no seam of the background shows between two bands.
+    painter.save();
+    painter.setClipPath(cylinderOutline(surface, bottom), Qt::IntersectClip);
+    constexpr int kBands = 32;
+    for (int band = 0; band < kBands; ++band) {
+        const qreal left = 1 + qRound(band * surface.width() / kBands);
+        painter.fillRect(QRectF(left, 0, 144 - left, 352), liquidBandColour(band, kBands));
+    }
+    painter.restore();
+
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(132, 173, 255));
+    painter.drawEllipse(surface);
+    painter.restore();
+
+    strokeCylinder(painter, surface, bottom, 2);
+    painter.restore();
+}
+
+void drawGlassTop(QPainter& painter, const QRectF& box) {
+    painter.save();
+    mapUnitsOnto(painter, {105, 77}, box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeCylinder(painter, QRectF(0, 0, 104, 38), QRectF(0, 38, 104, 38), 1);
+    painter.restore();
+}
+
+QString viscosityUnitText() {
+    return QStringLiteral("кг/(м*с)");
+}
+
+void drawViscosityUnit(QPainter& painter, const QPointF& topLeft) {
+    painter.save();
+    painter.translate(topLeft);
+    painter.scale(kTwipsPerPixel, kTwipsPerPixel);
+    painter.setFont(serifFont(9.75));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(QPointF(0, 0), kViscosityUnitSize.toSizeF()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, viscosityUnitText());
+    painter.restore();
+}
+
+void drawTitlePicture(QPainter& painter, const QRectF& box) {
+    const QPainterPath red = titleOutline();
+
+    painter.save();
+    mapUnitsOnto(painter, {289, 58}, box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(red.translated(4, 3), QColor(192, 192, 192));
+    painter.fillPath(red, QColor(255, 0, 0));
+    painter.restore();
+}
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QRectF>
+#include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -21,8 +23,14 @@ void drawTube(QPainter& painter, const QRectF& box);
 // The empty glass top of the tube (105 × 77 units), an outline only.
 void drawGlassTop(QPainter& painter, const QRectF& box);
 
-// The unit of viscosity beside the result; topLeft is the picture's corner, one unit a pixel.
+// The unit of viscosity beside the result, drawn at its own size of 554 × 15 pixels with its
+// text from the left edge. topLeft is in twips: the painter must be scaled so that one of its
+// units is one twip (1/15 pixel), as the windows' painters are.
 void drawViscosityUnit(QPainter& painter, const QPointF& topLeft);
+
+// The picture's own size in pixels, and the unit it names (the viscosity is shown in Pa·s).
+inline constexpr QSize kViscosityUnitSize{554, 15};
+QString viscosityUnitText();
 
 // The title of the About window (289 × 58 units): grey shadow, then red slanted serif letters.
 void drawTitlePicture(QPainter& painter, const QRectF& box);
