@@ -152,29 +152,34 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view decimal
     if (negative) {
         text.remove_prefix(1);
     }
-    std::string plain;
+    const std::string_view number = text;
     const std::size_t integer = DigitRun(text);
     if (integer == 0) {
         return std::nullopt;
     }
-    plain.append(text.substr(0, integer));
     text.remove_prefix(integer);
+    bool separated = false;
     if (text.substr(0, decimalSeparator.size()) == decimalSeparator) {
         text.remove_prefix(decimalSeparator.size());
         const std::size_t fraction = DigitRun(text);
         if (fraction == 0) {
             return std::nullopt;
         }
-        plain += '.';
-        plain.append(text.substr(0, fraction));
         text.remove_prefix(fraction);
+        separated = true;
     }
-    const std::size_t exponent = ExponentLength(text, false);
-    plain.append(text.substr(0, exponent));
-    text.remove_prefix(exponent);
+    text.remove_prefix(ExponentLength(text, false));
     if (!text.empty()) {
         return std::nullopt;
     }
+    // The ball tick reads `t` this way on every tick: with the period the text is converted in
+    // place, and only another separator needs a copy with the period put in.
+    if (!separated || decimalSeparator == ".") {
+        return ConvertPlain(number, negative);
+    }
+    std::string plain(number.substr(0, integer));
+    plain += '.';
+    plain.append(number.substr(integer + decimalSeparator.size()));
     return ConvertPlain(plain, negative);
 }
 

@@ -1,0 +1,250 @@
+// The conversions between numbers and texts, and the whole Start computation built on them,
+// against the C and C++ library conversions doing the same work.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/figure.h"
+#include "experiment/form1.h"
+#include "experiment/number_text.h"
+#include "experiment/reference_data.h"
+
+namespace {
+
+// What the window shows during a default run: the mean diameter, the viscosity, the fall time,
+// the densities read back, a stopwatch digit, and a small number in exponent form.
+const std::vector<double>& ShownValues() {
+    static const std::vector<double> values = [] {
+        const double fallTime = 18 * 1 * 1.393 / (0.004 * 0.004 * 9.81 * (11350 - 1260));
+        return std::vector<double>{0.004, 1.393, fallTime, 11350, 1260, 7, 3e-05};
+    }();
+    return values;
+}
+
+const std::vector<std::string>& ShownTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> result;
+        for (const double value : ShownValues()) {
+            result.push_back(experiment::FormatNumber(value));
+        }
+        return result;
+    }();
+    return texts;
+}
+
+// What a student types into the boxes.
+const std::vector<std::string>& TypedTexts() {
+    static const std::vector<std::string> texts{"0.004", "1", "0.0041", "0.5", "4e-3", "1.25"};
+    return texts;
+}
+
+void FormatNumber(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const double value : ShownValues()) {
+            std::string text = experiment::FormatNumber(value);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+}
+BENCHMARK(FormatNumber);
+
+// The same digits from the C library; the text ends up in a std::string, as the window needs it.
+void SnprintfG15(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const double value : ShownValues()) {
+            char buffer[32];
+            const int length = std::snprintf(buffer, sizeof buffer, "%.15G", value);
+            std::string text(buffer, static_cast<std::size_t>(length));
+            benchmark::DoNotOptimize(text);
+        }
+    }
+}
+BENCHMARK(SnprintfG15);
+
+void ReadNumber(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : ShownTexts()) {
+            benchmark::DoNotOptimize(experiment::ReadNumber(text));
+        }
+    }
+}
+BENCHMARK(ReadNumber);
+
+void ReadLeadingNumber(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : TypedTexts()) {
+            benchmark::DoNotOptimize(experiment::ReadLeadingNumber(text));
+        }
+    }
+}
+BENCHMARK(ReadLeadingNumber);
+
+template <const std::vector<std::string>& (*Texts)()>
+void FromChars(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : Texts()) {
+            double value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+}
+BENCHMARK(FromChars<ShownTexts>)->Name("FromChars/shown");
+BENCHMARK(FromChars<TypedTexts>)->Name("FromChars/typed");
+
+template <const std::vector<std::string>& (*Texts)()>
+void Strtod(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& text : Texts()) {
+            benchmark::DoNotOptimize(std::strtod(text.c_str(), nullptr));
+        }
+    }
+}
+BENCHMARK(Strtod<ShownTexts>)->Name("Strtod/shown");
+BENCHMARK(Strtod<TypedTexts>)->Name("Strtod/typed");
+
+// Start followed by Reset on the store, every property write told to no one.
+void StartAndReset(benchmark::State& state) {
+    experiment::Form1 form;
+    form.form1_Load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(form.k1_Click());
+        form.k2_Click();
+    }
+}
+BENCHMARK(StartAndReset);
+
+// The same steps as Start and Reset on plain strings, converting with strtod and "%.15G": the
+// reads of the typed boxes, the mean diameter through `d`, the densities and the viscosity
+// through their texts, the fall time into `t`, then Reset's writes.
+struct PlainForm {
+    std::string r1 = "0.004", r2 = "0.004", r3 = "0.004";
+    std::string ro1 = "Свинец", ro2 = "Глицерин", L = "1";
+    std::string d = "0", v, t, l1 = "L";
+    std::array<std::string, 4> digits{"0", "0", "0", "0"};
+    float top = 720;
+    bool ballTimer = false, stopwatchTimer = false, start = true, reset = false;
+};
+
+std::string Shown(double value) {
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    return {buffer, static_cast<std::size_t>(length)};
+}
+
+double Read(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+void PlainStart(PlainForm& form) {
+    form.stopwatchTimer = true;
+    form.top = 1200;
+    form.ballTimer = true;
+    form.l1 = form.L;
+    const double mean = (Read(form.r1) + Read(form.r2) + Read(form.r3)) / 3;
+    form.d = Shown(mean);
+    const double diameterSquared = std::pow(Read(form.d), 2);
+    double ballDensity = 0;
+    for (const auto& material : experiment::kMaterials) {
+        if (form.ro1 == material.name) {
+            ballDensity = material.density;
+        }
+    }
+    double liquidDensity = 0;
+    for (const auto& liquid : experiment::kLiquids) {
+        if (form.ro2 == liquid.name) {
+            liquidDensity = liquid.density;
+            form.v = Shown(liquid.storedViscosity / 100);
+        }
+    }
+    const double distance = Read(form.L);
+    const double numerator = distance * 18 * Read(form.v);
+    const double difference = Read(Shown(ballDensity)) - Read(Shown(liquidDensity));
+    form.t = Shown(numerator / (diameterSquared * 9.81 * difference));
+    form.reset = true;
+    form.start = false;
+}
+
+void PlainReset(PlainForm& form) {
+    static const std::string zero = "0";
+    for (std::string& digit : form.digits) {
+        digit = zero;
+    }
+    form.stopwatchTimer = false;
+    form.ballTimer = false;
+    form.top = 720;
+    form.start = true;
+    form.reset = false;
+    form.v = zero;
+    form.t = zero;
+}
+
+void PlainStartAndReset(benchmark::State& state) {
+    PlainForm form;
+    for (auto _ : state) {
+        PlainStart(form);
+        benchmark::DoNotOptimize(form.t);
+        PlainReset(form);
+    }
+}
+BENCHMARK(PlainStartAndReset);
+
+// Shows Google Benchmark's table and keeps the median time of each benchmark for the ratios.
+class CollectingReporter : public benchmark::ConsoleReporter {
+  public:
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    double median(const std::string& name) const {
+        const auto found = medians_.find(name);
+        return found == medians_.end() ? NAN : found->second;
+    }
+
+  private:
+    std::map<std::string, double> medians_;
+};
+
+void PrintRatio(const CollectingReporter& reporter, const std::string& name,
+                const std::string& against) {
+    const double ours = reporter.median(name);
+    const double theirs = reporter.median(against);
+    bench::PrintFigure(bench::AtMost(
+        name, ours / theirs, against, 1.2,
+        bench::Format("%.1f ns against %.1f ns per set, median of the repetitions", ours, theirs)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.begin() + 1, {repetitions.data(), aggregates.data()});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    PrintRatio(reporter, "FormatNumber", "SnprintfG15");
+    PrintRatio(reporter, "ReadNumber", "FromChars/shown");
+    PrintRatio(reporter, "ReadNumber", "Strtod/shown");
+    PrintRatio(reporter, "ReadLeadingNumber", "FromChars/typed");
+    PrintRatio(reporter, "ReadLeadingNumber", "Strtod/typed");
+    PrintRatio(reporter, "StartAndReset", "PlainStartAndReset");
+    benchmark::Shutdown();
+    return 0;
+}
