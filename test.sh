@@ -10,3 +10,8 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+
+# The same suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+scripts/sanitize.sh
+# A short run of each fuzz target when clang is installed.
+scripts/fuzz.sh --smoke

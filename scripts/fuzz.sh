@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build/fuzz and runs each of them.
+#
+#   scripts/fuzz.sh --smoke          about 30 s a target; skips (status 0) when clang is missing
+#   scripts/fuzz.sh SECONDS [JOBS]   installs clang if needed, runs each target SECONDS with JOBS
+#                                    parallel jobs (default: half the cores)
+#
+# Each target starts from its corpus in fuzz/corpus/<target>/ and grows a working copy in
+# build/fuzz/work/<target>/; the repository's corpus is never written. An input that makes a
+# target fail is left in build/fuzz/findings/<target>/ and the script fails; copy it into the
+# target's corpus when the fault is fixed, so that every later run replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/fuzz
+compiler=clang++-14
+targets=(fuzz_number_text fuzz_handlers)
+
+smoke=false
+seconds=30
+fuzz_jobs=1
+if [[ ${1:-} == --smoke ]]; then
+    smoke=true
+elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
+    seconds=$1
+    fuzz_jobs=${2:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
+else
+    sed -n '2,11s/^# \{0,1\}//p' "$0"
+    exit 2
+fi
+
+runtime=$(ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null || true)
+if [[ $smoke == true ]]; then
+    if ! command -v "$compiler" >/dev/null || [[ -z $runtime ]]; then
+        echo "fuzz: $compiler or its libFuzzer runtime is not installed; skipping the fuzz smoke run" \
+            "(scripts/fuzz.sh SECONDS installs them)"
+        exit 0
+    fi
+else
+    mapfile -t packages < <(grep -v '^#' scripts/fuzz-packages.txt)
+    scripts/ensure-packages.sh "${packages[@]}"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
+    -DSTOKES_BUILD_FUZZERS=ON -DSTOKES_BUILD_UI=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+status=0
+for target in "${targets[@]}"; do
+    work=$build/work/$target
+    findings=$build/findings/$target
+    logs=$build/logs/$target
+    mkdir -p "$work" "$findings" "$logs"
+    rm -f "$logs"/*.log
+    dictionary=$root/fuzz/${target#fuzz_}.dict
+    options=(-max_total_time="$seconds" -max_len=4096 -dict="$dictionary" -print_final_stats=1
+        -artifact_prefix="$findings/")
+    if ((fuzz_jobs > 1)); then
+        options+=(-jobs="$fuzz_jobs" -workers="$fuzz_jobs")
+    fi
+    echo "fuzz: $target for ${seconds}s with $fuzz_jobs job(s)"
+    # With several jobs libFuzzer writes one log a job into the current folder.
+    if (cd "$logs" && "$build/fuzz/$target" "${options[@]}" "$work" "$root/fuzz/corpus/$target" \
+        >"$logs/main.log" 2>&1); then
+        result=passed
+    else
+        result=FAILED
+        status=1
+        tail -n 60 "$logs"/*.log
+    fi
+    runs=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' |
+        awk '{ total += $1 } END { print total + 0 }')
+    echo "fuzz: $target $result: $runs executions, findings in $findings"
+done
+exit $status
