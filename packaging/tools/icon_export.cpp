@@ -1,5 +1,6 @@
 #include "icon_export.h"
 
+#include <QColor>
 #include <QString>
 #include <QTextStream>
 
