@@ -2,19 +2,48 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace ui {
 
 // The About window `about`: a top-level window of its own, created anew at each opening and
-// destroyed when it closes (Qt::WA_DeleteOnClose). However it closes, it emits closed() first,
-// so the main window can take input again.
+// destroyed when it closes (Qt::WA_DeleteOnClose). However it closes, by "OK", by the window
+// manager or by being deleted while open, it emits closed() once, so the main window can take
+// input again.
 class AboutWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit AboutWindow(QWidget* parent = nullptr);
+    ~AboutWindow() override;
 
-signals:
+  signals:
     void closed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // The Click of `ok`: the label is pressed in by 30 twips for an eighth of a second, then
+    // the window closes.
+    void ok_Click();
+
+    // `Left` and `Top` of `ok` in twips, single precision; setting one moves the label.
+    void setOkLeft(float left);
+    void setOkTop(float top);
+
+    void centreOnScreen();
+    bool hasFrame() const;
+    void waitForFrame(QEvent* event);
+    void emitClosedOnce();
+
+    QLabel* ok_ = nullptr;
+    float okLeft_ = 0;
+    float okTop_ = 0;
+    bool okPressed_ = false;
+    bool closedEmitted_ = false;
 };
 
 }  // namespace ui

@@ -1,0 +1,422 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextLayout>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+
+#include "ui/about_window.h"
+
+using ui::AboutWindow;
+
+namespace {
+
+// Where `ok` stands on a new window and while it is pressed, in pixels.
+constexpr QPoint kOkPlace(384, 224);
+constexpr QPoint kOkPressed(386, 226);
+
+// Records where a label stands each time it is painted: the press pauses the thread, so the
+// paint is the only moment the shifted label can be seen.
+class PaintPlaces : public QObject {
+  public:
+    QList<QPoint> places;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            places.append(static_cast<QWidget*>(watched)->pos());
+        return false;
+    }
+};
+
+// Deletes what close() left for later, as the event loop would.
+void runDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+enum class Input { Key, LeftClick, RightClick, PressOnOkReleaseOutside };
+enum class Closing { CloseCall, PlatformRequest, SecondCloseCall, Deletion };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Input)
+Q_DECLARE_METATYPE(Closing)
+Q_DECLARE_METATYPE(Qt::Key)
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        about_ = new AboutWindow;
+        about_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about_));
+    }
+
+    void cleanup() {
+        delete about_;
+        runDeferredDeletes();
+    }
+
+    void shouldBeAFixedTopLevelWindowWithACaptionAndNoButtons() {
+        QCOMPARE(about_->objectName(), QStringLiteral("about"));
+        QCOMPARE(about_->windowTitle(), QStringLiteral("О программе..."));
+        QVERIFY(about_->isWindow());
+        QCOMPARE(about_->parentWidget(), nullptr);
+        QVERIFY(about_->testAttribute(Qt::WA_DeleteOnClose));
+        const Qt::WindowFlags flags = about_->windowFlags();
+        QCOMPARE(about_->windowType(), Qt::Window);
+        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
+        for (Qt::WindowType button :
+             {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+              Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint}) {
+            QVERIFY2(!flags.testFlag(button), qPrintable(QString::number(int(button), 16)));
+        }
+        QCOMPARE(about_->size(), QSize(442, 271));
+        QCOMPARE(about_->minimumSize(), about_->size());
+        QCOMPARE(about_->maximumSize(), about_->size());
+    }
+
+    void shouldBeCentredOnTheScreen() {
+        const QRect screen = about_->screen()->availableGeometry();
+        const QPoint offset = about_->frameGeometry().center() - screen.center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void shouldStackTheControlsFromBackToFront() {
+        QStringList names;
+        for (const QWidget* child : about_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            names << child->objectName();
+        const QStringList design{"Форма1", "Изображение2", "Метка6", "Label2", "Label1",
+                                 "ok",     "Метка2",       "Метка3", "Метка4", "Метка5",
+                                 "Метка9", "Line1",        "Label3", "Line2"};
+        QCOMPARE(names, design);
+    }
+
+    void shouldPlaceEachControl_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<bool>("sizedToText");
+        // Boxes in pixels (the design's twips divided by 15); a label sized to its text keeps
+        // only its corner.
+        QTest::newRow("Форма1") << "Форма1" << QRect(0, 0, 441, 273) << false;
+        QTest::newRow("Изображение2") << "Изображение2" << QRect(96, 8, 281, 57) << false;
+        QTest::newRow("Метка6") << "Метка6" << QRect(344, 48, 55, 13) << true;
+        QTest::newRow("Label2") << "Label2" << QRect(8, 248, 249, 17) << false;
+        QTest::newRow("Label1") << "Label1" << QRect(8, 232, 249, 17) << false;
+        QTest::newRow("ok") << "ok" << QRect(384, 224, 23, 19) << true;
+        QTest::newRow("Метка2") << "Метка2" << QRect(88, 176, 49, 17) << false;
+        QTest::newRow("Метка3") << "Метка3" << QRect(160, 192, 154, 13) << true;
+        QTest::newRow("Метка4") << "Метка4" << QRect(160, 176, 161, 17) << false;
+        QTest::newRow("Метка5") << "Метка5" << QRect(160, 208, 145, 13) << true;
+        QTest::newRow("Метка9") << "Метка9" << QRect(64, 120, 328, 45) << false;
+        QTest::newRow("Line1") << "Line1" << QRect(32, 168, 376, 1) << false;
+        QTest::newRow("Label3") << "Label3" << QRect(32, 80, 385, 33) << false;
+        QTest::newRow("Line2") << "Line2" << QRect(32, 112, 376, 1) << false;
+    }
+
+    void shouldPlaceEachControl() {
+        QFETCH(QString, name);
+        QFETCH(QRect, box);
+        QFETCH(bool, sizedToText);
+        const auto* control = about_->findChild<QWidget*>(name);
+        QVERIFY(control);
+        if (sizedToText)
+            QCOMPARE(control->pos(), box.topLeft());
+        else
+            QCOMPARE(control->geometry(), box);
+    }
+
+    void shouldShowEveryTextWholeInItsBox_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("version") << "Метка6"
+                                 << "Версия 2.0";
+        QTest::newRow("title")
+            << "Label3"
+            << "Интерактивная лабораторная работа по измерению вязкости жидкости методом Стокса";
+        QTest::newRow("authors") << "Метка2"
+                                 << "Авторы:";
+        QTest::newRow("close") << "ok"
+                               << "OK";
+        QTest::newRow("web address") << "Label2" << QString();
+        QTest::newRow("edition") << "Label1" << QString();
+        QTest::newRow("first name") << "Метка4" << QString();
+        QTest::newRow("second name") << "Метка3" << QString();
+        QTest::newRow("third name") << "Метка5" << QString();
+        QTest::newRow("acknowledgement") << "Метка9" << QString();
+    }
+
+    // The texts without a design wording are ours; whatever they say must not be cut off.
+    void shouldShowEveryTextWholeInItsBox() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const auto* label = about_->findChild<QLabel*>(name);
+        QVERIFY(label);
+        if (!text.isNull())
+            QCOMPARE(label->text(), text);
+        QVERIFY(!label->text().isEmpty());
+        const QRect needed = label->fontMetrics().boundingRect(
+            label->contentsRect(), Qt::TextWordWrap | label->alignment(), label->text());
+        QVERIFY2(
+            label->contentsRect().contains(needed),
+            qPrintable(QStringLiteral("needs %1 × %2").arg(needed.width()).arg(needed.height())));
+    }
+
+    void shouldWrapTheTitleOfTheWorkIntoTwoLines() {
+        const auto* title = about_->findChild<QLabel*>("Label3");
+        QVERIFY(title);
+        QTextLayout layout(title->text(), title->font());
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(title->contentsRect().width());
+            ++lines;
+        }
+        layout.endLayout();
+        QCOMPARE(lines, 2);
+    }
+
+    void shouldTakeNoKeyboardFocus() {
+        QCOMPARE(about_->focusPolicy(), Qt::NoFocus);
+        for (const QWidget* child : about_->findChildren<QWidget*>())
+            QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
+    void shouldStayOpenOnKeysAndOnClicksBesideOk_data() {
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("Escape") << Input::Key << Qt::Key_Escape << "" << QPoint();
+        QTest::newRow("Enter") << Input::Key << Qt::Key_Return << "" << QPoint();
+        QTest::newRow("keypad Enter") << Input::Key << Qt::Key_Enter << "" << QPoint();
+        QTest::newRow("Space") << Input::Key << Qt::Key_Space << "" << QPoint();
+        QTest::newRow("click on the ground")
+            << Input::LeftClick << Qt::Key_unknown << "about" << QPoint(20, 20);
+        QTest::newRow("click on the title picture")
+            << Input::LeftClick << Qt::Key_unknown << "Изображение2" << QPoint(100, 30);
+        QTest::newRow("click on a text")
+            << Input::LeftClick << Qt::Key_unknown << "Label3" << QPoint(100, 5);
+        QTest::newRow("right click on OK")
+            << Input::RightClick << Qt::Key_unknown << "ok" << QPoint(5, 5);
+        QTest::newRow("press on OK, release beside it")
+            << Input::PressOnOkReleaseOutside << Qt::Key_unknown << "ok" << QPoint(-10, 5);
+    }
+
+    void shouldStayOpenOnKeysAndOnClicksBesideOk() {
+        QFETCH(Input, input);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, target);
+        QFETCH(QPoint, point);
+        QSignalSpy closed(about_, &AboutWindow::closed);
+        QWidget* widget =
+            target == about_->objectName() ? about_.data() : about_->findChild<QWidget*>(target);
+        switch (input) {
+            case Input::Key:
+                QTest::keyClick(about_, key);
+                break;
+            case Input::LeftClick:
+                QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+                break;
+            case Input::RightClick:
+                QTest::mouseClick(widget, Qt::RightButton, {}, point);
+                break;
+            case Input::PressOnOkReleaseOutside:
+                QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+                break;
+        }
+        runDeferredDeletes();
+        QVERIFY(about_);
+        QVERIFY(about_->isVisible());
+        QCOMPARE(closed.count(), 0);
+    }
+
+    void shouldPressOkInThenCloseAfterAnEighthOfASecond() {
+        auto* ok = about_->findChild<QLabel*>("ok");
+        QVERIFY(ok);
+        PaintPlaces painted;
+        ok->installEventFilter(&painted);
+        // A timer that falls due during the pause must wait for it to end.
+        int ticksBeforeClosing = -1;
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(0);
+        QPoint okWhenClosing;
+        qint64 nanosecondsToClosing = 0;
+        QElapsedTimer clock;
+        QSignalSpy closed(about_, &AboutWindow::closed);
+        connect(about_, &AboutWindow::closed, this, [&] {
+            nanosecondsToClosing = clock.nsecsElapsed();
+            okWhenClosing = ok->pos();
+            ticksBeforeClosing = ticks;
+        });
+
+        clock.start();
+        QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
+
+        QVERIFY(painted.places.contains(kOkPressed));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY2(nanosecondsToClosing > 125'000'000,
+                 qPrintable(QString::number(nanosecondsToClosing)));
+        QCOMPARE(okWhenClosing, kOkPlace);
+        QCOMPARE(ticksBeforeClosing, 0);
+        QVERIFY(!about_->isVisible());
+        runDeferredDeletes();
+        QVERIFY(about_.isNull());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void shouldPutOkAtItsDesignPlaceOnEachNewWindow() {
+        for (int opening = 1; opening <= 2; ++opening) {
+            auto* ok = about_->findChild<QLabel*>("ok");
+            QVERIFY(ok);
+            QCOMPARE(ok->pos(), kOkPlace);
+            QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
+            runDeferredDeletes();
+            QVERIFY(about_.isNull());
+            about_ = new AboutWindow;
+            about_->show();
+            QVERIFY(QTest::qWaitForWindowExposed(about_));
+        }
+    }
+
+    void shouldEmitClosedOnceHoweverItCloses_data() {
+        QTest::addColumn<Closing>("closing");
+        QTest::newRow("close()") << Closing::CloseCall;
+        QTest::newRow("close() twice") << Closing::SecondCloseCall;
+        QTest::newRow("window manager") << Closing::PlatformRequest;
+        QTest::newRow("deleted while open") << Closing::Deletion;
+    }
+
+    void shouldEmitClosedOnceHoweverItCloses() {
+        QFETCH(Closing, closing);
+        QSignalSpy closed(about_, &AboutWindow::closed);
+        switch (closing) {
+            case Closing::CloseCall:
+                about_->close();
+                break;
+            case Closing::SecondCloseCall:
+                about_->close();
+                about_->close();
+                break;
+            case Closing::PlatformRequest:
+                about_->windowHandle()->close();
+                break;
+            case Closing::Deletion:
+                delete about_;
+                break;
+        }
+        runDeferredDeletes();
+        QVERIFY(about_.isNull());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void shouldDrawTheGroundRulesAndOk_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QColor>("colour");
+        const QColor black(0, 0, 0);
+        const QColor blue(0, 0, 255);
+        const QColor red(255, 0, 0);
+        // The hatch lines run down to the right, one pixel every eight along a row.
+        QTest::newRow("hatch line") << QPoint(20, 20) << blue;
+        QTest::newRow("hatch line, one down and right") << QPoint(21, 21) << blue;
+        QTest::newRow("hatch line, eight to the right") << QPoint(28, 20) << blue;
+        QTest::newRow("ground between hatch lines") << QPoint(24, 20) << black;
+        QTest::newRow("ground one up and right") << QPoint(21, 19) << black;
+        QTest::newRow("ground one down and left") << QPoint(19, 21) << black;
+        QTest::newRow("border, top") << QPoint(101, 0) << blue;
+        QTest::newRow("border, left") << QPoint(0, 101) << blue;
+        QTest::newRow("border, right") << QPoint(440, 101) << blue;
+        QTest::newRow("ground right of the rectangle") << QPoint(441, 104) << black;
+        QTest::newRow("upper rule, first pixel") << QPoint(32, 112) << red;
+        QTest::newRow("upper rule, last pixel") << QPoint(407, 112) << red;
+        QTest::newRow("hatch past the upper rule's X2") << QPoint(408, 112) << blue;
+        QTest::newRow("lower rule over the hatch") << QPoint(200, 168) << red;
+        QTest::newRow("hatch beside the lower rule") << QPoint(200, 167) << black;
+        QTest::newRow("hatch through the title text's box") << QPoint(44, 100) << blue;
+        QTest::newRow("hatch through the acknowledgement's box") << QPoint(104, 160) << blue;
+        QTest::newRow("OK border over the hatch") << QPoint(384, 232) << red;
+        QTest::newRow("OK ground hides the hatch") << QPoint(385, 225) << black;
+    }
+
+    void shouldDrawTheGroundRulesAndOk() {
+        QFETCH(QPoint, point);
+        QFETCH(QColor, colour);
+        const QImage picture = about_->grab().toImage();
+        QCOMPARE(picture.pixelColor(point), colour);
+    }
+
+    void shouldDrawOkInRedOnOpaqueBlack() {
+        auto* ok = about_->findChild<QLabel*>("ok");
+        QVERIFY(ok);
+        const QImage picture = ok->grab().toImage();
+        int redPixels = 0;
+        for (int y = 1; y < picture.height() - 1; ++y) {
+            for (int x = 1; x < picture.width() - 1; ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                QVERIFY2(pixel.green() == 0 && pixel.blue() == 0,
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                if (pixel.red() == 255)
+                    ++redPixels;
+            }
+        }
+        QVERIFY(redPixels > 0);
+    }
+
+    void shouldDrawTextsInTheirColours_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("version in highlight text") << "Метка6" << QColor(Qt::white);
+        QTest::newRow("title of the work in highlight text") << "Label3" << QColor(Qt::white);
+        QTest::newRow("names in highlight text") << "Метка4" << QColor(Qt::white);
+        QTest::newRow("edition in light grey") << "Label1" << QColor(224, 224, 224);
+        QTest::newRow("web address in light grey") << "Label2" << QColor(224, 224, 224);
+        QTest::newRow("acknowledgement in light cyan") << "Метка9" << QColor(128, 255, 255);
+    }
+
+    // The letters' stems are solid pixels of the text's colour.
+    void shouldDrawTextsInTheirColours() {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        const auto* label = about_->findChild<QLabel*>(name);
+        QVERIFY(label);
+        const QImage picture = about_->grab(label->geometry()).toImage();
+        bool found = false;
+        for (int y = 0; y < picture.height() && !found; ++y)
+            for (int x = 0; x < picture.width() && !found; ++x)
+                found = picture.pixelColor(x, y) == colour;
+        QVERIFY(found);
+    }
+
+    void shouldBeNamedForScreenReaders() {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about_);
+        QVERIFY(window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("О программе..."));
+        auto* ok = about_->findChild<QLabel*>("ok");
+        QAccessibleInterface* okInterface = nullptr;
+        for (int i = 0; i < window->childCount(); ++i) {
+            if (window->child(i)->object() == ok)
+                okInterface = window->child(i);
+        }
+        QVERIFY(okInterface);
+        QCOMPARE(okInterface->text(QAccessible::Name), QStringLiteral("OK"));
+        QVERIFY(!okInterface->text(QAccessible::Description).isEmpty());
+    }
+
+  private:
+    QPointer<AboutWindow> about_;
+};
+
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"
