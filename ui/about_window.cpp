@@ -220,7 +220,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
-    setWindowIcon(windowIcon());
+    setWindowIcon(ui::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(pixels(kClientWidth), pixels(kClientHeight));
     setFont(defaultFont());

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ui/about_window.h"
+#include "ui/pictures.h"
 
 using ui::AboutWindow;
 
@@ -81,6 +82,9 @@ class AboutWindowTest : public QObject {
         QCOMPARE(about_->size(), QSize(442, 271));
         QCOMPARE(about_->minimumSize(), about_->size());
         QCOMPARE(about_->maximumSize(), about_->size());
+        QCOMPARE(
+            about_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+            ui::windowIconImage());
     }
 
     void shouldBeCentredOnTheScreen() {
