@@ -9,7 +9,6 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
-#include <memory>
 
 #include "ui/about_window.h"
 #include "ui/pictures.h"
