@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLocale>
 
 #include "experiment/form1.h"
 #include "ui/main_window.h"
@@ -6,7 +7,10 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     experiment::Form1 form;
+    // Results are shown with the user's decimal separator; typed inputs always use the period.
+    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     ui::MainWindow window(form);
-    window.show();
+    form.form1_Load();
+    window.showCentred();
     return QApplication::exec();
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "experiment/form1.h"
+#include "ui/main_window.h"
+
+// A fresh store and main window for each test, started up as the program starts them.
+class MainWindowFixture {
+  public:
+    bool open() {
+        form = std::make_unique<experiment::Form1>();
+        window = std::make_unique<ui::MainWindow>(*form);
+        form->form1_Load();
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+
+    void close() {
+        window.reset();
+        form.reset();
+    }
+
+    template <typename T = QWidget>
+    T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+
+    QWidget* canvas() const { return window->centralWidget(); }
+
+    std::unique_ptr<experiment::Form1> form;
+    std::unique_ptr<ui::MainWindow> window;
+};
+
+// What a control shows: the text of a box, a combo box's field, a button's caption or a label.
+inline QString shownText(const QWidget* widget) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    return {};
+}
+
+// Types text as key presses, one character at a time (keyClicks cannot send Cyrillic).
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    }
+}

@@ -1,0 +1,538 @@
+// The main window at start-up and under the keyboard: texts, places, focus, typing and what
+// screen readers are told.
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenuBar>
+#include <QTimer>
+#include <map>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+// Counts the store's reports of one control's property.
+class ChangeCounter : public experiment::ChangeListener {
+  public:
+    ChangeCounter(const experiment::Control& control, experiment::PropertyName property)
+        : control_(control), property_(property) {}
+
+    void propertyChanged(const experiment::Control& control,
+                         experiment::PropertyName property) override {
+        if (&control == &control_ && property == property_) {
+            ++count;
+        }
+    }
+
+    int count = 0;
+
+  private:
+    const experiment::Control& control_;
+    experiment::PropertyName property_;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { QVERIFY(fixture_.open()); }
+    void cleanup() { fixture_.close(); }
+
+    void shouldShowStartValuesAtStartUp_data();
+    void shouldShowStartValuesAtStartUp();
+    void shouldHoldFocusOnStartAtStartUp();
+    void shouldPlaceControlsAtDesignBoxes_data();
+    void shouldPlaceControlsAtDesignBoxes();
+    void shouldHaveFixedClientAreaUnderMenuWithoutMaximise();
+    void shouldMoveFocusInDesignOrder_data();
+    void shouldMoveFocusInDesignOrder();
+    void shouldPressOnlyFocusedButtonWithEnterAndSpace_data();
+    void shouldPressOnlyFocusedButtonWithEnterAndSpace();
+    void shouldPassTypedTextToStore_data();
+    void shouldPassTypedTextToStore();
+    void shouldTakeChoiceFromListIntoStore_data();
+    void shouldTakeChoiceFromListIntoStore();
+    void shouldKeepTypedNameOutOfList_data();
+    void shouldKeepTypedNameOutOfList();
+    void shouldShowStoreWritesWithoutWritingBack_data();
+    void shouldShowStoreWritesWithoutWritingBack();
+    void shouldShowResultsWithStoreSeparator_data();
+    void shouldShowResultsWithStoreSeparator();
+    void shouldNameControlsForScreenReaders_data();
+    void shouldNameControlsForScreenReaders();
+    void shouldLabelInputsForScreenReaders_data();
+    void shouldLabelInputsForScreenReaders();
+
+  private:
+    QWidget* find(const QString& name) const { return fixture_.find(name); }
+
+    MainWindowFixture fixture_;
+};
+
+void MainWindowTest::shouldShowStartValuesAtStartUp_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("visible");
+
+    auto row = [](const char* name, const QString& text, bool enabled = true, bool visible = true) {
+        QTest::newRow(name) << QString::fromUtf8(name) << text << enabled << visible;
+    };
+    row("r1", "0.004");
+    row("r2", "0.004");
+    row("r3", "0.004");
+    row("ro1", "Свинец");
+    row("ro2", "Глицерин");
+    row("L", "1");
+    row("d", "0", true, false);
+    row("k1", "Старт");
+    row("k2", "Сброс", false);
+    row("Комманда1", ">>>", false);
+    row("Комманда2", ">>>", false);
+    row("desminut", "0");
+    row("minut", "0");
+    row("Метка15", ":");
+    row("dessecund", "0");
+    row("secund", "0");
+    row("l1", "L");
+    row("Метка2", "Параметры:");
+    row("Метка3", "Диаметр дробинки (м):");
+    row("Метка7", "Дробинка из:");
+    row("Метка8", "Изучаемая жидкость :");
+    row("Метка9", "Расстояние между метками (м):");
+    // A Latin t, and a Cyrillic С at the end.
+    row("Метка10", QStringLiteral("Эксперимент проводится при t = 18 \u0421"));
+    row("Метка6", "Результат:");
+    row("Метка11", "Время :");
+    row("t", "");
+    row("Метка1", "сек.");
+    row("Метка12", "Вязкость : ");
+    row("v", "");
+}
+
+void MainWindowTest::shouldShowStartValuesAtStartUp() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    QFETCH(bool, visible);
+
+    QWidget* widget = find(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(shownText(widget), text);
+    QCOMPARE(widget->isEnabled(), enabled);
+    QCOMPARE(widget->isVisible(), visible);
+}
+
+void MainWindowTest::shouldHoldFocusOnStartAtStartUp() {
+    QCOMPARE(fixture_.window->focusWidget(), find("k1"));
+    QCOMPARE(fixture_.window->windowTitle(),
+             QStringLiteral("Демонстрация измерения вязкости жидкости методом Стокса"));
+    QCOMPARE(fixture_.window->objectName(), QStringLiteral("form1"));
+    QVERIFY(!fixture_.window->windowIcon().isNull());
+    for (const char* timer : {"time", "time2"}) {
+        QVERIFY(!fixture_.window->findChild<QTimer*>(timer)->isActive());
+    }
+}
+
+void MainWindowTest::shouldPlaceControlsAtDesignBoxes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<bool>("sizedToText");
+
+    // Pixels: the design's twips divided by 15. A label sized to its text keeps its corner.
+    auto row = [](const char* name, QRect box, bool sizedToText = false) {
+        QTest::newRow(name) << QString::fromUtf8(name) << box << sizedToText;
+    };
+    row("d", {328, 8, 33, 19});
+    row("r1", {384, 48, 73, 19});
+    row("r2", {464, 48, 73, 19});
+    row("r3", {544, 48, 73, 19});
+    row("ro1", {400, 96, 137, 21});
+    row("ro2", {400, 144, 137, 21});
+    row("Комманда1", {544, 96, 33, 21});
+    row("Комманда2", {544, 144, 33, 21});
+    row("L", {440, 192, 97, 19});
+    row("k1", {392, 272, 100, 22});
+    row("k2", {392, 440, 100, 22});
+    row("Метка2", {248, 8, 81, 17});
+    row("Метка6", {256, 320, 81, 17});
+    row("Метка11", {264, 360, 49, 17});
+    row("t", {312, 360, 33, 17});
+    row("Метка1", {352, 360, 25, 17});
+    row("Метка12", {264, 392, 65, 17});
+    row("v", {320, 392, 33, 17});
+    row("l1", {176, 256, 33, 25});
+    row("Метка3", {256, 48, 0, 0}, true);
+    row("Метка10", {264, 240, 0, 0}, true);
+    row("desminut", {72, 0, 0, 0}, true);
+    row("Метка15", {104, 0, 0, 0}, true);
+    row("secund", {128, 0, 0, 0}, true);
+}
+
+void MainWindowTest::shouldPlaceControlsAtDesignBoxes() {
+    QFETCH(QString, name);
+    QFETCH(QRect, box);
+    QFETCH(bool, sizedToText);
+
+    QWidget* widget = find(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget(), fixture_.canvas());
+    if (!sizedToText) {
+        QCOMPARE(widget->geometry(), box);
+        return;
+    }
+    const QFontMetrics metrics(widget->font());
+    const QString text = shownText(widget);
+    QCOMPARE(widget->geometry(),
+             QRect(box.topLeft(), QSize(metrics.horizontalAdvance(text), metrics.height())));
+}
+
+void MainWindowTest::shouldHaveFixedClientAreaUnderMenuWithoutMaximise() {
+    ui::MainWindow& window = *fixture_.window;
+    QCOMPARE(fixture_.canvas()->size(), QSize(628, 488));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.height(), 488 + window.menuBar()->height());
+    QCOMPARE(window.width(), 628);
+
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+
+    const QList<QAction*> items = window.menuBar()->actions();
+    QCOMPARE(items.size(), 1);
+    QAction* help = items.front();
+    QCOMPARE(help->objectName(), QStringLiteral("help"));
+    QCOMPARE(help->text(), QStringLiteral("?"));
+    QVERIFY(help->menu() == nullptr);
+    QVERIFY(help->shortcut().isEmpty());
+    QVERIFY(window.menuBar()->geometry().bottom() < fixture_.canvas()->geometry().top());
+}
+
+void MainWindowTest::shouldMoveFocusInDesignOrder_data() {
+    QTest::addColumn<bool>("startEnabled");
+    QTest::addColumn<bool>("resetEnabled");
+    QTest::addColumn<QStringList>("cycle");
+
+    // Each cycle begins at the control that takes the focus first and ends back there.
+    QTest::newRow("ready: Старт enabled, Сброс greyed")
+        << true << false << QStringList{"k1", "r1", "r3", "r2", "ro1", "ro2", "L", "k1"};
+    QTest::newRow("running: Старт greyed, Сброс enabled")
+        << false << true << QStringList{"r1", "r3", "r2", "ro1", "ro2", "L", "k2", "r1"};
+    QTest::newRow("both enabled") << true << true << QStringList{"k1",  "r1", "r3", "r2", "ro1",
+                                                                 "ro2", "L",  "k2", "k1"};
+}
+
+void MainWindowTest::shouldMoveFocusInDesignOrder() {
+    QFETCH(bool, startEnabled);
+    QFETCH(bool, resetEnabled);
+    QFETCH(QStringList, cycle);
+
+    fixture_.form->k1.Enabled = startEnabled;
+    fixture_.form->k2.Enabled = resetEnabled;
+    for (const bool forwards : {true, false}) {
+        const QStringList order = forwards ? cycle : QStringList(cycle.rbegin(), cycle.rend());
+        find(order.front())->setFocus(Qt::OtherFocusReason);
+        for (const QString& expected : order.mid(1)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                            forwards ? Qt::NoModifier : Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), expected);
+        }
+    }
+}
+
+void MainWindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace_data() {
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("pressed");
+
+    QTest::newRow("Return on Старт") << false << "k1" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on Старт") << false << "k1" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on Старт") << false << "k1" << int(Qt::Key_Space) << true;
+    QTest::newRow("Escape on Старт") << false << "k1" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Return on Сброс") << true << "k2" << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape on Сброс") << true << "k2" << int(Qt::Key_Escape) << false;
+    // No default button: Enter in a box presses nothing.
+    QTest::newRow("Return in r1") << false << "r1" << int(Qt::Key_Return) << false;
+    QTest::newRow("Return in ro2") << false << "ro2" << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape in L") << false << "L" << int(Qt::Key_Escape) << false;
+}
+
+void MainWindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace() {
+    QFETCH(bool, running);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, pressed);
+
+    experiment::Form1& form = *fixture_.form;
+    if (running) {
+        QTest::mouseClick(find("k1"), Qt::LeftButton);
+        QVERIFY(!form.k1.Enabled);
+    }
+    find(focus)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+    // Start disables "Старт", Reset enables it again.
+    QCOMPARE(form.k1.Enabled.get(), running == pressed);
+    QCOMPARE(form.time2.Enabled.get(), running != pressed);
+}
+
+void MainWindowTest::shouldPassTypedTextToStore_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("r1 replaced") << "r1"
+                                 << "0.005"
+                                 << "0.005";
+    QTest::newRow("r3 with a comma") << "r3"
+                                     << "0,003"
+                                     << "0,003";
+    QTest::newRow("L with a unit") << "L"
+                                   << "0.5 м"
+                                   << "0.5 м";
+    QTest::newRow("ro1 an unknown material") << "ro1"
+                                             << "Медь"
+                                             << "Медь";
+    QTest::newRow("ro2 a listed liquid typed") << "ro2"
+                                               << "Масло машинное"
+                                               << "Масло машинное";
+    QTest::newRow("ro2 with a trailing blank") << "ro2"
+                                               << "Глицерин "
+                                               << "Глицерин ";
+}
+
+void MainWindowTest::shouldPassTypedTextToStore() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+
+    experiment::Form1& form = *fixture_.form;
+    const std::map<QString, const experiment::Property<std::string>*> texts = {
+        {"r1", &form.r1.Text},
+        {"r3", &form.r3.Text},
+        {"L", &form.L.Text},
+        {"ro1", &form.ro1.Text},
+        {"ro2", &form.ro2.Text}};
+    QWidget* widget = find(name);
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeText(QApplication::focusWidget(), typed);
+
+    QCOMPARE(QString::fromStdString(texts.at(name)->get()), stored);
+    QCOMPARE(shownText(widget), typed);
+}
+
+void MainWindowTest::shouldTakeChoiceFromListIntoStore_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("stored");
+
+    // "Свинец" is the last of the sorted materials, "Глицерин" the first liquid.
+    QTest::newRow("ro1 up to Олово") << "ro1" << int(Qt::Key_Up) << "Олово";
+    QTest::newRow("ro2 down to Масло машинное") << "ro2" << int(Qt::Key_Down) << "Масло машинное";
+}
+
+void MainWindowTest::shouldTakeChoiceFromListIntoStore() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(QString, stored);
+
+    auto* combo = fixture_.find<QComboBox>(name);
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key(key));
+
+    const experiment::ComboBox& box = name == "ro1" ? fixture_.form->ro1 : fixture_.form->ro2;
+    QCOMPARE(QString::fromStdString(box.Text), stored);
+    QCOMPARE(combo->currentText(), stored);
+}
+
+void MainWindowTest::shouldKeepTypedNameOutOfList_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("list");
+
+    QTest::newRow("ro1 sorted") << "ro1" << QStringList{"Алюминий", "Железо", "Олово", "Свинец"};
+    QTest::newRow("ro2 in its order") << "ro2" << QStringList{"Глицерин", "Масло машинное"};
+}
+
+void MainWindowTest::shouldKeepTypedNameOutOfList() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, list);
+
+    auto* combo = fixture_.find<QComboBox>(name);
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    // "Ал" and "Гл" begin listed names: nothing may complete them.
+    typeText(combo, name == "ro1" ? QStringLiteral("Ал") : QStringLiteral("Гл"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    typeText(combo, QStringLiteral("ь"));
+    QTest::keyClick(combo, Qt::Key_Return);
+
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) {
+        shown.append(combo->itemText(i));
+    }
+    QCOMPARE(shown, list);
+    QCOMPARE(combo->currentText(), name == "ro1" ? QStringLiteral("Аль") : QStringLiteral("Гль"));
+}
+
+void MainWindowTest::shouldShowStoreWritesWithoutWritingBack_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+
+    // Longer than a line edit holds by default: cutting it would write a shorter text back.
+    const QString longText(40000, QLatin1Char('7'));
+    QTest::newRow("r2 short") << "r2"
+                              << "0.002";
+    QTest::newRow("r2 long") << "r2" << longText;
+    QTest::newRow("d, hidden") << "d"
+                               << "0.0031";
+    QTest::newRow("ro1 unknown") << "ro1"
+                                 << "Медь";
+    QTest::newRow("ro1 listed") << "ro1"
+                                << "Железо";
+    QTest::newRow("ro2 long") << "ro2" << longText;
+}
+
+void MainWindowTest::shouldShowStoreWritesWithoutWritingBack() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+
+    experiment::Form1& form = *fixture_.form;
+    struct Bound {
+        const experiment::Control& control;
+        experiment::Property<std::string>& text;
+    };
+    const std::map<QString, Bound> boxes = {{"r2", {form.r2, form.r2.Text}},
+                                            {"d", {form.d, form.d.Text}},
+                                            {"ro1", {form.ro1, form.ro1.Text}},
+                                            {"ro2", {form.ro2, form.ro2.Text}}};
+    const auto& [control, property] = boxes.at(name);
+    ChangeCounter counter(control, experiment::PropertyName::Text);
+    form.addListener(counter);
+    property = text.toStdString();
+    form.removeListener(counter);
+
+    QCOMPARE(shownText(find(name)), text);
+    QCOMPARE(counter.count, 1);
+    QCOMPARE(QString::fromStdString(property.get()), text);
+}
+
+void MainWindowTest::shouldShowResultsWithStoreSeparator_data() {
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("viscosity");
+    QTest::addColumn<QString>("fallTime");
+
+    QTest::newRow("period") << "."
+                            << "0.004"
+                            << "1.393"
+                            << "15.8322801211118";
+    QTest::newRow("comma") << ","
+                           << "0,004"
+                           << "1,393"
+                           << "15,8322801211118";
+}
+
+void MainWindowTest::shouldShowResultsWithStoreSeparator() {
+    QFETCH(QString, separator);
+    QFETCH(QString, diameter);
+    QFETCH(QString, viscosity);
+    QFETCH(QString, fallTime);
+
+    fixture_.form->setDecimalSeparator(separator.toStdString());
+    QTest::mouseClick(find("k1"), Qt::LeftButton);
+
+    QCOMPARE(shownText(find("d")), diameter);
+    QCOMPARE(shownText(find("v")), viscosity);
+    QCOMPARE(shownText(find("t")), fallTime);
+    QCOMPARE(shownText(find("l1")), QStringLiteral("1"));
+    // The inputs are shown as typed, with the period.
+    QCOMPARE(shownText(find("r1")), QStringLiteral("0.004"));
+}
+
+void MainWindowTest::shouldNameControlsForScreenReaders_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("description");
+
+    auto row = [](const char* name, const QString& accessibleName,
+                  const QString& description = {}) {
+        QTest::newRow(name) << QString::fromUtf8(name) << accessibleName << description;
+    };
+    row("r1", "Диаметр дробинки, измерение 1, м");
+    row("r2", "Диаметр дробинки, измерение 2, м");
+    row("r3", "Диаметр дробинки, измерение 3, м");
+    row("L", "Расстояние между метками, м");
+    row("k1", "Старт");
+    row("k2", "Сброс");
+    // Labels that show values keep their text as their name; the description tells what it is.
+    row("t", "15.8322801211118", "Время падения, с");
+    row("v", "1.393", "Вязкость, Па·с");
+    row("l1", "1", "Расстояние между метками, м");
+    row("desminut", "0", "Секундомер: десятки минут");
+    row("minut", "0", "Секундомер: минуты");
+    row("dessecund", "0", "Секундомер: десятки секунд");
+    row("secund", "1", "Секундомер: секунды");
+}
+
+void MainWindowTest::shouldNameControlsForScreenReaders() {
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, description);
+
+    QTest::mouseClick(find("k1"), Qt::LeftButton);
+    fixture_.form->time2_Timer();
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(find(name));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QVERIFY(!accessible->state().invisible);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(fixture_.window.get());
+    QCOMPARE(window->text(QAccessible::Name), fixture_.window->windowTitle());
+}
+
+void MainWindowTest::shouldLabelInputsForScreenReaders_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("fieldName");
+
+    QTest::newRow("r1") << "r1"
+                        << "Диаметр дробинки (м):"
+                        << "";
+    QTest::newRow("ro1") << "ro1"
+                         << "Дробинка из:"
+                         << "Дробинка из";
+    QTest::newRow("ro2") << "ro2"
+                         << "Изучаемая жидкость :"
+                         << "Изучаемая жидкость";
+    QTest::newRow("L") << "L"
+                       << "Расстояние между метками (м):"
+                       << "";
+}
+
+void MainWindowTest::shouldLabelInputsForScreenReaders() {
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(QString, fieldName);
+
+    QWidget* input = find(name);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(input);
+    const auto labels = accessible->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->text(QAccessible::Name), label);
+    if (auto* combo = qobject_cast<QComboBox*>(input)) {
+        // The combo box itself is announced by its text; its edit field is named.
+        QCOMPARE(accessible->text(QAccessible::Name), combo->currentText());
+        QCOMPARE(QAccessible::queryAccessibleInterface(combo->lineEdit())->text(QAccessible::Name),
+                 fieldName);
+    }
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QLineF>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QPalette;
+
+namespace ui {
+
+// Something the main window draws itself: a label, a line, a picture or the ball. The painter
+// it gets is in pixels of the canvas.
+class Drawable {
+  public:
+    virtual void draw(QPainter& painter, const QPalette& palette) const = 0;
+
+  protected:
+    ~Drawable() = default;
+};
+
+// A label of the window. The QLabel holds the text, the font and the box, so that screen readers
+// find it; the canvas draws it in its place among the lines and pictures.
+class DrawnLabel : public QLabel, public Drawable {
+  public:
+    enum class Sizing { FixedBox, ToText };
+
+    DrawnLabel(QWidget* canvas, const QString& name, const QRect& box, const QFont& font,
+               Sizing sizing, std::optional<QColor> colour);
+
+    // Shows a new text; a label sized to its text takes the size of its one line.
+    void showText(const QString& text);
+    void moveTo(const QPoint& topLeft);
+
+    void draw(QPainter& painter, const QPalette& palette) const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void place(const QRect& box);
+
+    Sizing sizing_;
+    std::optional<QColor> colour_;
+};
+
+// A straight line; without a colour of its own it takes the window text colour.
+struct LineLook {
+    std::optional<QColor> colour;
+    int width = 1;
+    Qt::PenStyle style = Qt::SolidLine;
+};
+
+// The ball, a disc as high as its box and centred across it. Its top may be anywhere, also far
+// outside the window or infinite; only a ball that overlaps the canvas is drawn.
+class DrawnBall : public QObject, public Drawable {
+  public:
+    DrawnBall(QWidget* canvas, const QString& name, const QRectF& twipsBox);
+
+    void setTop(double twipsTop);
+    double top() const { return top_; }
+
+    void draw(QPainter& painter, const QPalette& palette) const override;
+    // The pixels the ball covers; empty while it lies wholly outside the canvas.
+    QRect bounds() const;
+
+  private:
+    QWidget* canvas_;
+    QRectF box_;
+    double top_;
+};
+
+// The window's client area: draws the labels, lines, pictures and the ball, back to front in the
+// order they were added, designed in twips. Text boxes, combo boxes and buttons are its child
+// widgets and lie above all of them.
+class Form1Canvas : public QWidget {
+  public:
+    explicit Form1Canvas(QWidget* parent = nullptr);
+
+    DrawnLabel* addLabel(const QString& name, const QRect& twipsBox, const QFont& font,
+                         DrawnLabel::Sizing sizing, const QString& text,
+                         std::optional<QColor> colour = std::nullopt);
+    void addLine(const QString& name, const QLineF& twips, const LineLook& look);
+    // A picture that draws itself into a box given in twips.
+    void addPicture(const QString& name, const QRectF& twipsBox,
+                    void (*draw)(QPainter&, const QRectF&));
+    // A picture that draws itself with the painter in twips.
+    void addPicture(const QString& name, std::function<void(QPainter&)> draw);
+    DrawnBall* addBall(const QString& name, const QRectF& twipsBox);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::vector<const Drawable*> drawables_;
+};
+
+}  // namespace ui
