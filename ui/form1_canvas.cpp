@@ -35,11 +35,15 @@ class DrawnLine : public QObject, public Drawable {
 
     void draw(QPainter& painter, const QPalette& palette) const override {
         inTwips(painter, [&] {
-            QPen pen(look_.colour.value_or(palette.color(QPalette::WindowText)), look_.width,
-                     look_.style, Qt::FlatCap);
-            pen.setCosmetic(true);
-            painter.setPen(pen);
-            painter.drawLine(line_);
+            // Widths in pixels of the design, so the lines scale with the screen. A line of odd
+            // width is moved across by half a pixel to fill whole pixels; along its length it
+            // ends before its end point.
+            const double width = look_.width * kTwipsPerPixelF;
+            const double across = look_.width % 2 == 1 ? kTwipsPerPixelF / 2 : 0;
+            const QPointF shift = line_.dx() == 0 ? QPointF(across, 0) : QPointF(0, across);
+            painter.setPen(QPen(look_.colour.value_or(palette.color(QPalette::WindowText)), width,
+                                look_.style, Qt::FlatCap));
+            painter.drawLine(line_.translated(shift));
         });
     }
 
@@ -163,11 +167,11 @@ void DrawnBall::draw(QPainter& painter, const QPalette& palette) const {
     const QRectF disc(box_.left() + (box_.width() - diameter) / 2, top_, diameter, diameter);
     inTwips(painter, [&] {
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen outline(palette.color(QPalette::WindowText), 1);
-        outline.setCosmetic(true);
-        painter.setPen(outline);
+        // A one-pixel outline inside the disc's box.
+        const double half = kTwipsPerPixelF / 2;
+        painter.setPen(QPen(palette.color(QPalette::WindowText), kTwipsPerPixelF));
         painter.setBrush(QColor(64, 64, 64));
-        painter.drawEllipse(disc);
+        painter.drawEllipse(disc.adjusted(half, half, -half, -half));
     });
 }
 

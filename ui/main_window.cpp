@@ -112,11 +112,11 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
 
     mirrors_[&form_.form1] = [this](PropertyName property) {
         if (property == PropertyName::Enabled) {
-            setEnabled(form_.form1.Enabled);
+            showEnabled(form_.form1.Enabled);
         }
     };
-    bindTimer(form_.time, &experiment::Form1::time_Timer);
-    bindTimer(form_.time2, &experiment::Form1::time2_Timer);
+    bindTimer(form_.time, [this] { form_.time_Timer(); });
+    bindTimer(form_.time2, [this] { form_.time2_Timer(); });
     form_.addListener(*this);
 }
 
@@ -352,11 +352,11 @@ void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     };
 }
 
-void MainWindow::bindTimer(experiment::Timer& timer, void (experiment::Form1::*tick)()) {
+void MainWindow::bindTimer(experiment::Timer& timer, std::function<void()> tick) {
     auto* qtimer = new QTimer(this);
     qtimer->setObjectName(fromStore(timer.name()));
     qtimer->setTimerType(Qt::PreciseTimer);
-    connect(qtimer, &QTimer::timeout, this, [this, tick] { (form_.*tick)(); });
+    connect(qtimer, &QTimer::timeout, this, std::move(tick));
     auto follow = [&timer, qtimer] {
         if (timer.Enabled && timer.Interval > 0) {
             qtimer->start(timer.Interval);
@@ -377,6 +377,20 @@ void MainWindow::propertyChanged(const experiment::Control& control, PropertyNam
     if (mirror != mirrors_.end()) {
         mirror->second(property);
     }
+}
+
+void MainWindow::showEnabled(bool enabled) {
+    if (!enabled) {
+        // Disabling drops the focus; it comes back to the same control afterwards.
+        focusBeforeDisabling_ = focusWidget();
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    if (focusBeforeDisabling_ && focusBeforeDisabling_->isEnabled()) {
+        focusBeforeDisabling_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    activateWindow();
 }
 
 void MainWindow::start() {

@@ -54,8 +54,9 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     void bindButton(experiment::CommandButton& button, const QRect& twipsBox,
                     const QString& description, std::function<void()> click);
     void bindLabel(experiment::Label& label, DrawnLabel* drawn);
-    void bindTimer(experiment::Timer& timer, void (experiment::Form1::*tick)());
+    void bindTimer(experiment::Timer& timer, std::function<void()> tick);
 
+    void showEnabled(bool enabled);
     void start();
     void reportNoResult(experiment::StartOutcome outcome);
     void openAbout();
@@ -68,6 +69,7 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     std::unordered_map<const experiment::Control*, std::function<void(experiment::PropertyName)>>
         mirrors_;
     QPointer<AboutWindow> about_;
+    QPointer<QWidget> focusBeforeDisabling_;
     bool centring_ = false;
 };
 

@@ -147,6 +147,7 @@ void MainWindowRunTest::shouldReturnToReadyOnReset() {
 void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     experiment::Form1& form = *fixture_.form;
     pressStart();
+    find("ro2")->setFocus(Qt::TabFocusReason);
     fixture_.window->findChild<QAction*>("help")->trigger();
 
     QWidget* about = topLevel("about");
@@ -163,6 +164,8 @@ void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QVERIFY(fixture_.window->isEnabled());
     QVERIFY(form.form1.Enabled);
     QTRY_VERIFY(topLevel("about") == nullptr);
+    // The keyboard goes back to where it was.
+    QCOMPARE(fixture_.window->focusWidget(), find("ro2"));
 
     // Each opening makes a new window.
     fixture_.window->findChild<QAction*>("help")->trigger();
