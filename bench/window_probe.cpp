@@ -1,0 +1,319 @@
+#include "window_probe.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+namespace bench {
+
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::int64_t TakeSpawnTime(int& argc, char** argv) {
+    constexpr std::string_view kPrefix = "--spawned-at=";
+    if (argc < 2 || std::string_view(argv[argc - 1]).substr(0, kPrefix.size()) != kPrefix) {
+        return 0;
+    }
+    const std::int64_t spawnedAt = std::strtoll(argv[argc - 1] + kPrefix.size(), nullptr, 10);
+    argv[--argc] = nullptr;
+    return spawnedAt;
+}
+
+namespace {
+
+std::int64_t Microseconds(std::int64_t nanoseconds) {
+    return nanoseconds / 1000;
+}
+
+// One field of a /proc status file, in its own unit (kB for memory), or -1.
+std::int64_t StatusField(const QString& path, const QByteArray& field) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(field + ':')) {
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toLongLong();
+        }
+    }
+    return -1;
+}
+
+std::int64_t PeakResidentKilobytes() {
+    return StatusField(QStringLiteral("/proc/self/status"), "VmHWM");
+}
+
+std::int64_t MainThreadSwitches() {
+    return StatusField(QStringLiteral("/proc/self/task/%1/status").arg(gettid()),
+                       "voluntary_ctxt_switches");
+}
+
+std::int64_t AllThreadSwitches() {
+    std::int64_t sum = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        sum +=
+            std::max<std::int64_t>(0, StatusField(tasks.filePath(task) + QStringLiteral("/status"),
+                                                  "voluntary_ctxt_switches"));
+    }
+    return sum;
+}
+
+std::int64_t CpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto micro = [](const timeval& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000 + t.tv_usec;
+    };
+    return micro(usage.ru_utime) + micro(usage.ru_stime);
+}
+
+std::int64_t Area(const QRegion& region) {
+    std::int64_t area = 0;
+    for (const QRect& rect : region) {
+        area += static_cast<std::int64_t>(rect.width()) * rect.height();
+    }
+    return area;
+}
+
+bool IsInside(const QObject* object, const QObject* ancestor) {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Print(const char* key, std::int64_t value) {
+    std::printf("%s=%lld\n", key, static_cast<long long>(value));
+}
+
+// The mean interval from `from` to the last tick, and the largest interval between neighbours
+// (the first one measured from `from`), in microseconds.
+void PrintIntervals(const char* name, std::int64_t from, const std::vector<std::int64_t>& ticks) {
+    std::int64_t largest = 0;
+    std::int64_t previous = from;
+    for (const std::int64_t tick : ticks) {
+        largest = std::max(largest, tick - previous);
+        previous = tick;
+    }
+    const auto count = static_cast<std::int64_t>(ticks.size());
+    std::printf("%s_ticks=%lld\n%s_mean_ns=%lld\n%s_max_us=%lld\n", name,
+                static_cast<long long>(count), name,
+                static_cast<long long>(count == 0 ? 0 : (previous - from) / count), name,
+                static_cast<long long>(Microseconds(largest)));
+}
+
+}  // namespace
+
+WindowProbe::WindowProbe(Subject subject, std::int64_t spawnedAt, std::int64_t mainAt)
+    : subject_(std::move(subject)), spawnedAt_(spawnedAt), mainAt_(mainAt) {
+    qApp->installEventFilter(this);
+}
+
+void WindowProbe::ballTicked() {
+    ballTicks_.push_back(MonotonicNanoseconds());
+}
+
+void WindowProbe::stopwatchTicked() {
+    stopwatchTicks_.push_back(MonotonicNanoseconds());
+    if (mode_ == QLatin1String("stopwatch") &&
+        static_cast<int>(stopwatchTicks_.size()) == seconds_) {
+        finish();
+    }
+}
+
+void WindowProbe::landed() {
+    if (landedAt_ >= 0) {
+        return;
+    }
+    landedAt_ = MonotonicNanoseconds();
+    if (mode_ == QLatin1String("session")) {
+        at(500, [this] {
+            endRun();
+            at(1000, [this] {
+                beginIdle();
+                at(seconds_ * 1000, [this] {
+                    endIdle("landed");
+                    finish();
+                });
+            });
+        });
+    }
+}
+
+int WindowProbe::run(const QStringList& arguments) {
+    mode_ = arguments.value(0);
+    seconds_ = arguments.value(1).toInt();
+    if (mode_ != QLatin1String("startup") && mode_ != QLatin1String("session") &&
+        mode_ != QLatin1String("stopwatch")) {
+        std::fprintf(stderr, "usage: startup | session SECONDS | stopwatch SECONDS\n");
+        return 2;
+    }
+    subject_.window->show();
+    return QApplication::exec();
+}
+
+void WindowProbe::at(int milliseconds, std::function<void()> action) {
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, [timer, action = std::move(action)] {
+        timer->deleteLater();
+        action();
+    });
+    timer->start(milliseconds);
+}
+
+void WindowProbe::firstFrameDone() {
+    firstFrameAt_ = MonotonicNanoseconds();
+    if (spawnedAt_ > 0) {
+        Print("first_frame_us", Microseconds(firstFrameAt_ - spawnedAt_));
+        Print("first_paint_us", Microseconds(firstPaintAt_ - spawnedAt_));
+        Print("main_us", Microseconds(mainAt_ - spawnedAt_));
+    }
+    Print("built_from_main_us", Microseconds(subject_.builtAt - mainAt_));
+    Print("first_paint_from_main_us", Microseconds(firstPaintAt_ - mainAt_));
+    Print("first_frame_from_main_us", Microseconds(firstFrameAt_ - mainAt_));
+    Print("startup_hwm_kb", PeakResidentKilobytes());
+    if (mode_ == QLatin1String("startup")) {
+        finish();
+    } else if (mode_ == QLatin1String("session")) {
+        at(1000, [this] {
+            beginIdle();
+            at(seconds_ * 1000, [this] {
+                endIdle("ready");
+                startRun();
+            });
+        });
+    } else {
+        at(500, [this] {
+            subject_.prepareLongRun();
+            startRun();
+        });
+    }
+}
+
+void WindowProbe::beginIdle() {
+    idle_ = Idle();
+    idleStartSwitchesMain_ = MainThreadSwitches();
+    idleStartSwitchesAll_ = AllThreadSwitches();
+    counting_ = true;
+}
+
+void WindowProbe::endIdle(const char* prefix) {
+    counting_ = false;
+    const std::int64_t main = MainThreadSwitches() - idleStartSwitchesMain_;
+    const std::int64_t all = AllThreadSwitches() - idleStartSwitchesAll_;
+    std::printf("%s_program_timer_events=%d\n", prefix, idle_.programTimerEvents);
+    std::printf("%s_main_thread_switches=%lld\n%s_all_thread_switches=%lld\n%s_paints=%d\n", prefix,
+                static_cast<long long>(main), prefix, static_cast<long long>(all), prefix,
+                idle_.paints);
+    QString receivers;
+    for (const auto& [className, count] : idle_.timerEvents) {
+        receivers += QStringLiteral("%1:%2,").arg(className).arg(count);
+    }
+    std::printf("%s_timer_receivers=%s\n", prefix, qPrintable(receivers));
+}
+
+void WindowProbe::startRun() {
+    frames_ = paintedArea_ = widgetPaintedArea_ = 0;
+    startFrameArea_ = -1;
+    painting_ = true;
+    cpuAtStart_ = CpuMicroseconds();
+    startAt_ = MonotonicNanoseconds();
+    subject_.pressStart();
+}
+
+void WindowProbe::endRun() {
+    painting_ = false;
+    cpuAtEnd_ = CpuMicroseconds();
+    runEndAt_ = MonotonicNanoseconds();
+}
+
+void WindowProbe::closeFrame() {
+    frameOpen_ = false;
+    const std::int64_t area = Area(frame_);
+    frame_ = QRegion();
+    if (startFrameArea_ < 0) {
+        startFrameArea_ = area;
+    }
+    paintedArea_ += area;
+    ++frames_;
+}
+
+bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() != subject_.window) {
+            return false;
+        }
+        if (firstPaintAt_ < 0) {
+            firstPaintAt_ = MonotonicNanoseconds();
+            // Widgets paint one frame within one event; what is queued now runs once it is done.
+            QMetaObject::invokeMethod(
+                this, [this] { firstFrameDone(); }, Qt::QueuedConnection);
+        }
+        if (counting_) {
+            ++idle_.paints;
+        }
+        if (painting_) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region().translated(
+                widget->mapTo(subject_.window, QPoint()));
+            widgetPaintedArea_ += Area(region);
+            frame_ += region;
+            if (!frameOpen_) {
+                frameOpen_ = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { closeFrame(); }, Qt::QueuedConnection);
+            }
+        }
+    } else if (event->type() == QEvent::Timer && counting_ && watched->parent() != this) {
+        ++idle_.timerEvents[QString::fromLatin1(watched->metaObject()->className())];
+        if (watched->inherits("QTimer") && IsInside(watched, subject_.window)) {
+            ++idle_.programTimerEvents;
+        }
+    }
+    return false;
+}
+
+void WindowProbe::finish() {
+    if (mode_ == QLatin1String("session")) {
+        Print("run_hwm_kb", PeakResidentKilobytes());
+        Print("start_to_landing_us", Microseconds(landedAt_ - startAt_));
+        Print("run_cpu_us", cpuAtEnd_ - cpuAtStart_);
+        Print("run_wall_us", Microseconds(runEndAt_ - startAt_));
+        Print("run_frames", frames_);
+        Print("run_painted_px", paintedArea_);
+        Print("run_widget_painted_px", widgetPaintedArea_);
+        Print("start_frame_px", startFrameArea_);
+    }
+    if (mode_ != QLatin1String("startup")) {
+        PrintIntervals("ball", startAt_, ballTicks_);
+        PrintIntervals("stopwatch", startAt_, stopwatchTicks_);
+    }
+    if (mode_ == QLatin1String("stopwatch")) {
+        const auto count = static_cast<std::int64_t>(stopwatchTicks_.size());
+        Print("stopwatch_drift_us",
+              Microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
+    }
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+}  // namespace bench
