@@ -303,6 +303,13 @@ void MainWindowTest::shouldPassTypedTextToStore_data() {
     QTest::newRow("ro2 with a trailing blank") << "ro2"
                                                << "Глицерин "
                                                << "Глицерин ";
+    // Another letter case is another name, also once the field is left.
+    QTest::newRow("ro1 in lower case") << "ro1"
+                                       << "свинец"
+                                       << "свинец";
+    QTest::newRow("ro2 in upper case") << "ro2"
+                                       << "ГЛИЦЕРИН"
+                                       << "ГЛИЦЕРИН";
 }
 
 void MainWindowTest::shouldPassTypedTextToStore() {
@@ -321,6 +328,9 @@ void MainWindowTest::shouldPassTypedTextToStore() {
     widget->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     typeText(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!widget->hasFocus());
 
     QCOMPARE(QString::fromStdString(texts.at(name)->get()), stored);
     QCOMPARE(shownText(widget), typed);
