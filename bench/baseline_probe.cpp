@@ -26,6 +26,7 @@ int main(int argc, char* argv[]) {
 
     bench::Subject subject;
     subject.window = &window;
+    subject.show = [&window] { window.show(); };
     subject.builtAt = bench::MonotonicNanoseconds();
     subject.pressStart = [&timer] { timer.start(); };
     subject.prepareLongRun = [] {};

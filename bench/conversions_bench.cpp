@@ -197,17 +197,19 @@ void PlainStartAndReset(benchmark::State& state) {
 }
 BENCHMARK(PlainStartAndReset);
 
-// Shows Google Benchmark's table and keeps the median time of each benchmark for the ratios.
+// Shows the median of each benchmark's repetitions and keeps it for the ratios.
 class CollectingReporter : public benchmark::ConsoleReporter {
   public:
     CollectingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                shown.push_back(run);
             }
         }
+        ConsoleReporter::ReportRuns(shown);
     }
     double median(const std::string& name) const {
         const auto found = medians_.find(name);

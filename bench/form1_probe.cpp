@@ -1,7 +1,8 @@
-// The main window as the program starts it, watched by a WindowProbe.
+// The main window, created and shown as the program does it, watched by a WindowProbe.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,13 +56,17 @@ class TickListener final : public experiment::ChangeListener {
 int main(int argc, char* argv[]) {
     const std::int64_t mainAt = bench::MonotonicNanoseconds();
     const std::int64_t spawnedAt = bench::TakeSpawnTime(argc, argv);
+    // As the program starts.
     QApplication application(argc, argv);
     experiment::Form1 form;
+    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     ui::MainWindow window(form);
+    form.form1_Load();
 
     TickListener* listener = nullptr;
     bench::Subject subject;
     subject.window = &window;
+    subject.show = [&window] { window.showCentred(); };
     subject.builtAt = bench::MonotonicNanoseconds();
     subject.pressStart = [&window, &listener] {
         auto* start = window.findChild<QAbstractButton*>(QStringLiteral("k1"));

@@ -165,7 +165,7 @@ int WindowProbe::run(const QStringList& arguments) {
         std::fprintf(stderr, "usage: startup | session SECONDS | stopwatch SECONDS\n");
         return 2;
     }
-    subject_.window->show();
+    subject_.show();
     return QApplication::exec();
 }
 

@@ -21,10 +21,12 @@ std::int64_t MonotonicNanoseconds();
 // removed), or 0 when it has none.
 std::int64_t TakeSpawnTime(int& argc, char** argv);
 
-// What a probe program drives in the window it shows: pressing Start, and for the long stopwatch
-// run a distance long enough for the ball to fall for many minutes.
+// What a probe program drives in the window it shows: showing it as the program does, pressing
+// Start, and for the long stopwatch run a distance long enough for the ball to fall for many
+// minutes.
 struct Subject {
     QWidget* window = nullptr;
+    std::function<void()> show;
     std::int64_t builtAt = 0;  // when the window had been constructed, not yet shown
     std::function<void()> pressStart;
     std::function<void()> prepareLongRun;
