@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz and runs each of them.
+# Builds the libFuzzer targets with clang and runs each of them.
 #
-#   scripts/fuzz.sh --smoke          about 30 s a target; skips (status 0) when clang is missing
-#   scripts/fuzz.sh SECONDS [JOBS]   installs clang if needed, runs each target SECONDS with JOBS
-#                                    parallel jobs (default: half the cores)
+#   scripts/fuzz.sh --smoke          about 30 s a target in build/fuzz (test.sh runs this);
+#                                    skips, with status 0, when clang is missing
+#   scripts/fuzz.sh SECONDS [JOBS [TARGET...]]
+#                                    installs clang if needed and runs each target (default: all)
+#                                    SECONDS with JOBS parallel jobs (default: half the cores), in
+#                                    build/fuzz-long
 #
 # Each target starts from its corpus in fuzz/corpus/<target>/ and grows a working copy in
-# build/fuzz/work/<target>/; the repository's corpus is never written. An input that makes a
-# target fail is left in build/fuzz/findings/<target>/ and the script fails; copy it into the
-# target's corpus when the fault is fixed, so that every later run replays it.
+# <build>/work/<target>/; the repository's corpus is never written. An input that makes a target
+# fail is left in <build>/findings/<target>/ and the script fails; copy it into the target's
+# corpus when the fault is fixed, so that every later run replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=$root/build/fuzz
 compiler=clang++-14
 targets=(fuzz_number_text fuzz_handlers)
 
@@ -21,11 +23,17 @@ seconds=30
 fuzz_jobs=1
 if [[ ${1:-} == --smoke ]]; then
     smoke=true
+    build=$root/build/fuzz
 elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
+    # A folder of its own, so that a test.sh run meanwhile leaves a long run alone.
+    build=$root/build/fuzz-long
     seconds=$1
     fuzz_jobs=${2:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
+    if (($# > 2)); then
+        targets=("${@:3}")
+    fi
 else
-    sed -n '2,11s/^# \{0,1\}//p' "$0"
+    sed -n '2,14s/^# \{0,1\}//p' "$root/scripts/fuzz.sh"
     exit 2
 fi
 
