@@ -1,0 +1,268 @@
+// The main window under bad and huge input, and the About window opened and closed over and over.
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "experiment/form1.h"
+#include "experiment/tick_driver.h"
+#include "main_window_fixture.h"
+#include "ui/about_window.h"
+#include "ui/form1_canvas.h"
+
+namespace {
+
+// The store's text of the input named `field`.
+experiment::Property<std::string>& storeText(experiment::Form1& form, const QString& field) {
+    experiment::TextBox* const boxes[] = {&form.r1, &form.r2, &form.r3, &form.L};
+    for (experiment::TextBox* box : boxes) {
+        if (field == QString::fromStdString(box->name())) {
+            return box->Text;
+        }
+    }
+    return field == QLatin1String("ro1") ? form.ro1.Text : form.ro2.Text;
+}
+
+// The line edit the user types into: the box itself, or the edit field of a combo box.
+QLineEdit* editOf(QWidget* input) {
+    if (auto* combo = qobject_cast<QComboBox*>(input)) {
+        return combo->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(input);
+}
+
+// Replaces what the input holds with `text` as a user would: selects all and deletes it, then
+// types the text key by key, or pastes it when it is too long to type.
+void enter(QWidget* input, const QString& text) {
+    QLineEdit* edit = editOf(input);
+    QVERIFY(edit != nullptr);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    constexpr qsizetype kLongestTyped = 256;
+    if (text.size() <= kLongestTyped) {
+        typeText(edit, text);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+}
+
+QList<ui::AboutWindow*> aboutWindows() {
+    QList<ui::AboutWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* about = qobject_cast<ui::AboutWindow*>(widget)) {
+            windows.append(about);
+        }
+    }
+    return windows;
+}
+
+// Deletes what was closed with Qt::WA_DeleteOnClose, without waiting for the event loop.
+void deleteClosed() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class HostileWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { QVERIFY(fixture_.open()); }
+    void cleanup() {
+        fixture_.close();
+        deleteClosed();
+    }
+
+    void shouldShowWhatTheConversionsMakeOfBadInput_data();
+    void shouldShowWhatTheConversionsMakeOfBadInput();
+    void shouldStayResponsiveWithAMegabyteDistance_data();
+    void shouldStayResponsiveWithAMegabyteDistance();
+    void shouldEnableWindowAfterEachOfAThousandAboutWindows();
+    void shouldPlayAWholeRunBehindTheAboutWindow();
+
+  private:
+    QWidget* find(const QString& name) const { return fixture_.find(name); }
+    void pressStart() const { QTest::mouseClick(find("k1"), Qt::LeftButton); }
+    QMessageBox* noResultBox() const {
+        return fixture_.window->findChild<QMessageBox*>("noResult");
+    }
+
+    MainWindowFixture fixture_;
+};
+
+void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    // A mantissa of 99 992 zeros brought back by its exponent: 0.004 only when read whole.
+    const QString longNumber =
+        QStringLiteral("4") + QString(99'992, QLatin1Char('0')) + QStringLiteral("e-99995");
+    const std::pair<const char*, QString> numbers[] = {
+        {"empty", QString()},
+        {"blanks only", QStringLiteral("   ")},
+        {"letters", QStringLiteral("abc")},
+        {"decimal comma", QStringLiteral("0,004")},
+        {"overflow", QStringLiteral("1e999")},
+        {"negative overflow", QStringLiteral("-1e999")},
+        {"underflow", QStringLiteral("1e-999")},
+        {"nan", QStringLiteral("nan")},
+        {"inf", QStringLiteral("inf")},
+        {"hexadecimal", QStringLiteral("0x10")},
+        {"signed fraction without integer", QStringLiteral("+.5")},
+        {"trailing point", QStringLiteral("5.")},
+        {"lone point", QStringLiteral(".")},
+        {"lone minus", QStringLiteral("-")},
+        {"bare exponent mark", QStringLiteral("1e")},
+        {"exponent mark and sign", QStringLiteral("1e+")},
+        {"100 000 characters", longNumber},
+        // Cyrillic О and З, which look like 0 and 3.
+        {"Cyrillic digit look-alikes", QStringLiteral("О.ООЗ")},
+    };
+    for (const auto& [name, text] : numbers) {
+        for (const char* field : {"r1", "L"}) {
+            QTest::addRow("%s: %s", field, name) << field << text;
+        }
+    }
+    QTest::newRow("ro1: unknown material") << "ro1" << QStringLiteral("Медь");
+    QTest::newRow("ro2: unknown liquid") << "ro2" << QStringLiteral("Вода");
+    QTest::newRow("ro1: trailing blank") << "ro1" << QStringLiteral("Свинец ");
+    QTest::newRow("ro2: trailing blank") << "ro2" << QStringLiteral("Глицерин ");
+    QTest::newRow("ro1: another letter case") << "ro1" << QStringLiteral("свинец");
+}
+
+// The window hands the store the text exactly as typed and shows what the store made of it:
+// the same results as a store given that text directly, or the no-result message.
+void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+
+    enter(find(field), text);
+    pressStart();
+
+    experiment::Form1& form = *fixture_.form;
+    QVERIFY(storeText(form, field).get() == text.toStdString());
+    experiment::Form1 reference;
+    reference.form1_Load();
+    storeText(reference, field) = text.toStdString();
+    const experiment::StartOutcome outcome = reference.k1_Click();
+
+    for (const char* shown : {"d", "v", "t", "l1"}) {
+        const auto& expected = shown == QLatin1String("d")   ? reference.d.Text.get()
+                               : shown == QLatin1String("v") ? reference.v.Caption.get()
+                               : shown == QLatin1String("t") ? reference.t.Caption.get()
+                                                             : reference.l1.Caption.get();
+        QVERIFY2(shownText(find(shown)) == QString::fromStdString(expected), shown);
+    }
+    QCOMPARE(find("k1")->isEnabled(), false);
+    QCOMPARE(find("k2")->isEnabled(), true);
+    QMessageBox* box = noResultBox();
+    QCOMPARE(box != nullptr, outcome != experiment::StartOutcome::FallTime);
+    if (box != nullptr) {
+        box->accept();
+    }
+    QTest::mouseClick(find("k2"), Qt::LeftButton);
+    QVERIFY(find("k1")->isEnabled());
+}
+
+void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance_data() {
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<bool>("result");
+
+    constexpr qsizetype kMegabyte = 1 << 20;
+    // "м" takes two bytes in the store.
+    QTest::newRow("a distance and then letters")
+        << QStringLiteral("0.1") + QString(kMegabyte / 2, QChar(0x043C)) << true;
+    QTest::newRow("digits beyond the double range")
+        << QString(kMegabyte, QLatin1Char('7')) << false;
+}
+
+// A megabyte pasted into `L` is shown beside the tube; the window still draws, ticks, takes
+// clicks and typing.
+void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance() {
+    QFETCH(QString, distance);
+    QFETCH(bool, result);
+
+    experiment::Form1& form = *fixture_.form;
+    enter(find("L"), distance);
+    QVERIFY(form.L.Text.get() == distance.toStdString());
+    pressStart();
+    QVERIFY(form.l1.Caption.get() == form.L.Text.get());
+    QVERIFY(shownText(find("l1")) == distance);
+    QCOMPARE(noResultBox() != nullptr, !result);
+    if (noResultBox() != nullptr) {
+        noResultBox()->accept();
+    }
+
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        fixture_.window.get(), [&handled] { handled = true; }, Qt::QueuedConnection);
+    QApplication::processEvents();
+    QVERIFY(handled);
+    for (int tick = 0; tick < 5 && form.time.Enabled; ++tick) {
+        form.time_Timer();
+    }
+    QVERIFY(!fixture_.canvas()->grab().isNull());
+    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(),
+             static_cast<double>(form.bal.Top.get()));
+
+    QTest::mouseClick(find("k2"), Qt::LeftButton);
+    QVERIFY(find("k1")->isEnabled());
+    enter(find("r1"), QStringLiteral("0.005"));
+    QCOMPARE(form.r1.Text.get(), std::string("0.005"));
+}
+
+// Each opening makes a window and each closing destroys it; none is left behind and the main
+// window takes input again every time. The sanitized build checks that nothing leaks.
+void HostileWindowTest::shouldEnableWindowAfterEachOfAThousandAboutWindows() {
+    experiment::Form1& form = *fixture_.form;
+    auto* help = fixture_.window->findChild<QAction*>("help");
+    QVERIFY(help != nullptr);
+    for (int opening = 0; opening < 1000; ++opening) {
+        help->trigger();
+        const QList<ui::AboutWindow*> open = aboutWindows();
+        QCOMPARE(open.size(), 1);
+        QVERIFY(!form.form1.Enabled);
+        QVERIFY(!fixture_.window->isEnabled());
+        open.front()->close();
+        deleteClosed();
+        if (!form.form1.Enabled || !fixture_.window->isEnabled() || !aboutWindows().isEmpty()) {
+            QFAIL(qPrintable(
+                QStringLiteral("after closing the About window %1 times").arg(opening + 1)));
+        }
+    }
+}
+
+// The About window makes the main window refuse input but stops nothing: a run started before
+// it opened lands behind it, and closing it gives back a window in the landed state.
+void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
+    experiment::Form1& form = *fixture_.form;
+    pressStart();
+    fixture_.window->findChild<QAction*>("help")->trigger();
+    QCOMPARE(aboutWindows().size(), 1);
+    QTest::mouseClick(find("k2"), Qt::LeftButton);
+    QVERIFY(form.time.Enabled);
+
+    // Both timers, in the order they fall due, until the landing switches them off.
+    experiment::TickDriver driver(form);
+    while (driver.deliverNext()) {
+    }
+    QCOMPARE(driver.ballTicks(), 146);
+    QCOMPARE(form.bal.Top.get(), 6720.0F);
+    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(), 6720.0);
+    QCOMPARE(shownText(find("secund")), QStringLiteral("9"));
+
+    aboutWindows().front()->close();
+    deleteClosed();
+    QVERIFY(aboutWindows().isEmpty());
+    QVERIFY(form.form1.Enabled);
+    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(!find("k1")->isEnabled());
+    QVERIFY(find("k2")->isEnabled());
+    QTest::mouseClick(find("k2"), Qt::LeftButton);
+    QVERIFY(find("k1")->isEnabled());
+}
+
+QTEST_MAIN(HostileWindowTest)
+#include "hostile_window_test.moc"
