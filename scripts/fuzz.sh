@@ -78,7 +78,12 @@ for target in "${targets[@]}"; do
         status=1
         tail -n 60 "$logs"/*.log
     fi
-    runs=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' |
+    # With several jobs the main log repeats the end of each job's log: count the jobs' logs.
+    counted=("$logs/main.log")
+    if ((fuzz_jobs > 1)); then
+        counted=("$logs"/fuzz-*.log)
+    fi
+    runs=$(cat "${counted[@]}" | sed -n 's/^stat::number_of_executed_units: *//p' |
         awk '{ total += $1 } END { print total + 0 }')
     echo "fuzz: $target $result: $runs executions, findings in $findings"
 done
