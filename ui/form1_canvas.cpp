@@ -1,8 +1,10 @@
 #include "form1_canvas.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -26,11 +28,21 @@ void inTwips(QPainter& painter, Draw&& draw) {
     painter.restore();
 }
 
+// Twips in pixels, as exactly as a double holds them.
+QRectF toPixelsF(const QRectF& twips) {
+    return {twips.topLeft() / kTwipsPerPixelF, twips.size() / kTwipsPerPixelF};
+}
+
 class DrawnLine : public QObject, public Drawable {
   public:
     DrawnLine(QObject* canvas, const QString& name, const QLineF& twips, const LineLook& look)
         : QObject(canvas), line_(twips), look_(look) {
         setObjectName(name);
+        // Half the pen across the line, and a pixel more for the shift and the rounding below.
+        const double reach = look_.width / 2.0 + 1;
+        bounds_ = toPixelsF(QRectF(line_.p1(), line_.p2()).normalized())
+                      .adjusted(-reach, -reach, reach, reach)
+                      .toAlignedRect();
     }
 
     void draw(QPainter& painter, const QPalette& palette) const override {
@@ -47,31 +59,78 @@ class DrawnLine : public QObject, public Drawable {
         });
     }
 
+    QRect bounds() const override { return bounds_; }
+
   private:
     QLineF line_;
     LineLook look_;
-};
-
-class DrawnPicture : public QObject, public Drawable {
-  public:
-    DrawnPicture(QObject* canvas, const QString& name, std::function<void(QPainter&)> draw)
-        : QObject(canvas), draw_(std::move(draw)) {
-        setObjectName(name);
-    }
-
-    void draw(QPainter& painter, const QPalette& /*palette*/) const override {
-        inTwips(painter, [&] { draw_(painter); });
-    }
-
-  private:
-    std::function<void(QPainter&)> draw_;
+    QRect bounds_;
 };
 
 }  // namespace
 
-DrawnLabel::DrawnLabel(QWidget* canvas, const QString& name, const QRect& box, const QFont& font,
-                       Sizing sizing, std::optional<QColor> colour)
-    : QLabel(canvas), sizing_(sizing), colour_(colour) {
+// A picture kept as an image of its bounds in device pixels, holding everything drawn behind it
+// there too: a repaint copies the image's pixels as they are, and a ball tick copies the few it
+// needs instead of rasterising the picture's paths again. Copied whole, the image shows exactly
+// what drawing the picture over its background would.
+class Form1Canvas::Picture : public QObject, public Drawable {
+  public:
+    Picture(Form1Canvas* canvas, const QString& name, const QRectF& twipsBox,
+            std::function<void(QPainter&, const QRectF&)> draw)
+        : QObject(canvas),
+          canvas_(canvas),
+          place_(canvas->drawables_.size()),
+          box_(twipsBox),
+          bounds_(toPixelsF(twipsBox).toAlignedRect().adjusted(-1, -1, 1, 1)),
+          draw_(std::move(draw)) {
+        setObjectName(name);
+    }
+
+    void draw(QPainter& painter, const QPalette& /*palette*/) const override {
+        // The pixel ratio of what is painted on: the screen's, or that of an image the canvas
+        // is rendered into.
+        const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
+        if (ratio != std::round(ratio)) {
+            // The canvas's pixels are then off the screen's: no image could be copied there
+            // pixel for pixel.
+            inTwips(painter, [&] { draw_(painter, box_); });
+            return;
+        }
+        // What lies beyond the canvas's edge is never shown.
+        const QRect shown = bounds_ & canvas_->rect();
+        if (image_.isNull() || image_.devicePixelRatio() != ratio || shownAt_ != shown) {
+            render(shown, ratio);
+        }
+        painter.drawImage(shown.topLeft(), image_);
+    }
+
+    QRect bounds() const override { return bounds_; }
+    std::size_t place() const { return place_; }
+    void forget() { image_ = QImage(); }
+
+  private:
+    void render(const QRect& shown, qreal ratio) const {
+        shownAt_ = shown;
+        image_ = QImage(shown.size() * ratio, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio);
+        QPainter painter(&image_);
+        painter.translate(-shown.topLeft());
+        canvas_->paintBehind(painter, shown, place_);
+        inTwips(painter, [&] { draw_(painter, box_); });
+    }
+
+    Form1Canvas* canvas_;
+    std::size_t place_;  // in the drawing order
+    QRectF box_;
+    QRect bounds_;
+    std::function<void(QPainter&, const QRectF&)> draw_;
+    mutable QImage image_;
+    mutable QRect shownAt_;
+};
+
+DrawnLabel::DrawnLabel(Form1Canvas* canvas, const QString& name, const QRect& box,
+                       const QFont& font, Sizing sizing, std::optional<QColor> colour)
+    : QLabel(canvas), canvas_(canvas), sizing_(sizing), colour_(colour) {
     setObjectName(name);
     setTextFormat(Qt::PlainText);
     setWordWrap(sizing == Sizing::FixedBox);
@@ -92,8 +151,8 @@ void DrawnLabel::place(const QRect& box) {
     }
     const QRect old = geometry();
     setGeometry(box);
-    parentWidget()->update(old);
-    parentWidget()->update(box);
+    canvas_->redraw(*this, old);
+    canvas_->redraw(*this, box);
 }
 
 void DrawnLabel::showText(const QString& text) {
@@ -101,7 +160,7 @@ void DrawnLabel::showText(const QString& text) {
         return;
     }
     setText(text);
-    parentWidget()->update(geometry());
+    canvas_->redraw(*this, geometry());
     if (sizing_ == Sizing::ToText) {
         const QFontMetrics metrics(font());
         place(QRect(pos(), QSize(metrics.horizontalAdvance(text), metrics.height())));
@@ -125,7 +184,7 @@ void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     painter.restore();
 }
 
-DrawnBall::DrawnBall(QWidget* canvas, const QString& name, const QRectF& twipsBox)
+DrawnBall::DrawnBall(Form1Canvas* canvas, const QString& name, const QRectF& twipsBox)
     : QObject(canvas), canvas_(canvas), box_(twipsBox), top_(twipsBox.top()) {
     setObjectName(name);
 }
@@ -152,10 +211,10 @@ void DrawnBall::setTop(double twipsTop) {
         return;
     }
     if (!old.isEmpty()) {
-        canvas_->update(old);
+        canvas_->redraw(*this, old);
     }
     if (!now.isEmpty()) {
-        canvas_->update(now);
+        canvas_->redraw(*this, now);
     }
 }
 
@@ -196,12 +255,10 @@ void Form1Canvas::addLine(const QString& name, const QLineF& twips, const LineLo
 }
 
 void Form1Canvas::addPicture(const QString& name, const QRectF& twipsBox,
-                             void (*draw)(QPainter&, const QRectF&)) {
-    addPicture(name, [twipsBox, draw](QPainter& painter) { draw(painter, twipsBox); });
-}
-
-void Form1Canvas::addPicture(const QString& name, std::function<void(QPainter&)> draw) {
-    drawables_.push_back(new DrawnPicture(this, name, std::move(draw)));
+                             std::function<void(QPainter&, const QRectF&)> draw) {
+    auto* picture = new Picture(this, name, twipsBox, std::move(draw));
+    drawables_.push_back(picture);
+    pictures_.push_back(picture);
 }
 
 DrawnBall* Form1Canvas::addBall(const QString& name, const QRectF& twipsBox) {
@@ -210,12 +267,39 @@ DrawnBall* Form1Canvas::addBall(const QString& name, const QRectF& twipsBox) {
     return ball;
 }
 
+void Form1Canvas::redraw(const Drawable& changed, const QRect& area) {
+    update(area);
+    const auto place = static_cast<std::size_t>(
+        std::find(drawables_.begin(), drawables_.end(), &changed) - drawables_.begin());
+    for (Picture* picture : pictures_) {
+        if (picture->place() > place && picture->bounds().intersects(area)) {
+            picture->forget();
+        }
+    }
+}
+
+void Form1Canvas::paintBehind(QPainter& painter, const QRegion& area, std::size_t end) const {
+    painter.fillRect(area.boundingRect(), palette().color(QPalette::Button));
+    for (std::size_t place = 0; place < end; ++place) {
+        if (area.intersects(drawables_[place]->bounds())) {
+            drawables_[place]->draw(painter, palette());
+        }
+    }
+}
+
 void Form1Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Button));
-    for (const Drawable* drawable : drawables_) {
-        drawable->draw(painter, palette());
+    paintBehind(painter, event->region(), drawables_.size());
+}
+
+void Form1Canvas::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        // The pictures' images hold the background.
+        for (Picture* picture : pictures_) {
+            picture->forget();
+        }
     }
+    QWidget::changeEvent(event);
 }
 
 }  // namespace ui

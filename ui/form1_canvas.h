@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineF>
+#include <QRect>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -15,11 +16,15 @@ class QPalette;
 
 namespace ui {
 
+class Form1Canvas;
+
 // Something the main window draws itself: a label, a line, a picture or the ball. The painter
 // it gets is in pixels of the canvas.
 class Drawable {
   public:
     virtual void draw(QPainter& painter, const QPalette& palette) const = 0;
+    // The pixels of the canvas that draw() may change; a repaint that misses them skips it.
+    virtual QRect bounds() const = 0;
 
   protected:
     ~Drawable() = default;
@@ -31,7 +36,7 @@ class DrawnLabel : public QLabel, public Drawable {
   public:
     enum class Sizing { FixedBox, ToText };
 
-    DrawnLabel(QWidget* canvas, const QString& name, const QRect& box, const QFont& font,
+    DrawnLabel(Form1Canvas* canvas, const QString& name, const QRect& box, const QFont& font,
                Sizing sizing, std::optional<QColor> colour);
 
     // Shows a new text; a label sized to its text takes the size of its one line.
@@ -39,6 +44,7 @@ class DrawnLabel : public QLabel, public Drawable {
     void moveTo(const QPoint& topLeft);
 
     void draw(QPainter& painter, const QPalette& palette) const override;
+    QRect bounds() const override { return geometry(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +52,7 @@ class DrawnLabel : public QLabel, public Drawable {
   private:
     void place(const QRect& box);
 
+    Form1Canvas* canvas_;
     Sizing sizing_;
     std::optional<QColor> colour_;
 };
@@ -61,17 +68,17 @@ struct LineLook {
 // outside the window or infinite; only a ball that overlaps the canvas is drawn.
 class DrawnBall : public QObject, public Drawable {
   public:
-    DrawnBall(QWidget* canvas, const QString& name, const QRectF& twipsBox);
+    DrawnBall(Form1Canvas* canvas, const QString& name, const QRectF& twipsBox);
 
     void setTop(double twipsTop);
     double top() const { return top_; }
 
     void draw(QPainter& painter, const QPalette& palette) const override;
     // The pixels the ball covers; empty while it lies wholly outside the canvas.
-    QRect bounds() const;
+    QRect bounds() const override;
 
   private:
-    QWidget* canvas_;
+    Form1Canvas* canvas_;
     QRectF box_;
     double top_;
 };
@@ -87,18 +94,30 @@ class Form1Canvas : public QWidget {
                          DrawnLabel::Sizing sizing, const QString& text,
                          std::optional<QColor> colour = std::nullopt);
     void addLine(const QString& name, const QLineF& twips, const LineLook& look);
-    // A picture that draws itself into a box given in twips.
+    // A picture that draws itself into its box, the painter and the box in twips. Its strokes
+    // may reach a pixel past the box, no further. It is kept as an image at the screen's pixel
+    // ratio and drawn again only when that ratio, or what lies behind it, changes.
     void addPicture(const QString& name, const QRectF& twipsBox,
-                    void (*draw)(QPainter&, const QRectF&));
-    // A picture that draws itself with the painter in twips.
-    void addPicture(const QString& name, std::function<void(QPainter&)> draw);
+                    std::function<void(QPainter&, const QRectF&)> draw);
     DrawnBall* addBall(const QString& name, const QRectF& twipsBox);
+
+    // Repaints `area`, where `changed` now looks different, and lets go of the images of the
+    // pictures over it.
+    void redraw(const Drawable& changed, const QRect& area);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    class Picture;
+
+    // Fills `area` with the background and draws over it, back to front, the drawables before
+    // the one at `end` that meet it.
+    void paintBehind(QPainter& painter, const QRegion& area, std::size_t end) const;
+
     std::vector<const Drawable*> drawables_;
+    std::vector<Picture*> pictures_;
 };
 
 }  // namespace ui

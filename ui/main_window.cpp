@@ -182,8 +182,10 @@ void MainWindow::buildCanvas() {
     bound(form_.v, {495, 255}, font, Sizing::FixedBox, std::nullopt,
           QStringLiteral("Вязкость, Па·с"));
     fixed("Метка1", {5280, 5400, 375, 255}, font, Sizing::FixedBox, "сек.");
-    canvas.addPicture(QStringLiteral("Изображение2"),
-                      [](QPainter& painter) { drawViscosityUnit(painter, QPointF(5400, 5880)); });
+    canvas.addPicture(
+        QStringLiteral("Изображение2"),
+        QRectF(QPointF(5400, 5880), kViscosityUnitSize * kTwipsPerPixel),
+        [](QPainter& painter, const QRectF& box) { drawViscosityUnit(painter, box.topLeft()); });
     canvas.addLine(QStringLiteral("Строка2"), QLineF(840, 6770, 2640, 6770), mark);
     ball_ = canvas.addBall(fromStore(form_.bal.name()), QRectF(1440, form_.bal.Top, 255, 135));
     mirrors_[&form_.bal] = [this](PropertyName property) {

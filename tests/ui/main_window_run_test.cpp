@@ -1,5 +1,5 @@
 // The main window through a run: the timers, Reset, the About window, Start without a result,
-// what a tick repaints and what the drawing shows.
+// what a tick repaints and what the drawing shows, in part and whole and at two pixel ratios.
 
 #include <QAction>
 #include <QMessageBox>
@@ -54,6 +54,39 @@ void flushEvents() {
 
 const QColor kBallFill(64, 64, 64);
 
+// The canvas drawn by itself, without the inputs and buttons over it, at `ratio` device pixels
+// to a pixel.
+QImage canvasImage(QWidget* canvas, qreal ratio) {
+    QImage image(canvas->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    canvas->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+// Draws only `region` of the canvas over what `image` holds, as a repaint of that region does.
+void repaint(QWidget* canvas, QImage& image, const QRegion& region) {
+    canvas->render(&image, region.boundingRect().topLeft(), region, QWidget::DrawWindowBackground);
+}
+
+// The first device pixel where two images of one size differ, or an empty text.
+QString firstDifference(const QImage& actual, const QImage& expected) {
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                return QStringLiteral("device pixel %1,%2 is %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(actual.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name());
+            }
+        }
+    }
+    return {};
+}
+
+// What a test drives the window through before it looks.
+enum Step { kStart, kBallOverUpperMark, kLanding, kStopwatchTick, kReset };
+
 }  // namespace
 
 class MainWindowRunTest : public QObject {
@@ -74,8 +107,16 @@ class MainWindowRunTest : public QObject {
     void shouldDrawBallOverPicturesAndMarks_data();
     void shouldDrawBallOverPicturesAndMarks();
     void shouldDrawResultBoxesOverLabelsBeforeThem();
+    void shouldDrawStrokesReachingPastAPicturesBox_data();
+    void shouldDrawStrokesReachingPastAPicturesBox();
     void shouldDrawNothingForBallOutsideWindow_data();
     void shouldDrawNothingForBallOutsideWindow();
+    void shouldDrawEveryTileAsAWholeRepaintDoes_data();
+    void shouldDrawEveryTileAsAWholeRepaintDoes();
+    void shouldRepaintWhatChangedAsAWholeRepaintDoes_data();
+    void shouldRepaintWhatChangedAsAWholeRepaintDoes();
+    void shouldDrawPicturesAtTheTargetsPixelRatio_data();
+    void shouldDrawPicturesAtTheTargetsPixelRatio();
 
   private:
     QWidget* find(const QString& name) const { return fixture_.find(name); }
@@ -332,6 +373,21 @@ void MainWindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
     QVERIFY(inked);
 }
 
+void MainWindowRunTest::shouldDrawStrokesReachingPastAPicturesBox_data() {
+    QTest::addColumn<QPoint>("pixel");
+
+    // The glass top's box runs from x 56 and y 32; its outline is centred on the box's edges.
+    QTest::newRow("far rim of the glass top above its box") << QPoint(106, 31);
+    QTest::newRow("left side of the glass top left of its box") << QPoint(55, 70);
+}
+
+void MainWindowRunTest::shouldDrawStrokesReachingPastAPicturesBox() {
+    QFETCH(QPoint, pixel);
+    const QColor face = fixture_.canvas()->palette().color(QPalette::Button);
+    const QColor shown = picture().pixelColor(pixel);
+    QVERIFY2(shown.lightness() < face.lightness(), qPrintable(shown.name()));
+}
+
 void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
     QTest::addColumn<float>("ballTop");
 
@@ -370,6 +426,139 @@ void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow() {
             }
         }
     }
+}
+
+void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("ballTicks");  // after Start; none: not started
+
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QByteArray at = " at ratio " + QByteArray::number(ratio);
+        QTest::newRow("start-up" + at) << ratio << -1;
+        QTest::newRow("mid-run" + at) << ratio << 40;
+        QTest::newRow("landed" + at) << ratio << 1000;
+    }
+}
+
+// A repaint of a small region draws only what meets it: whatever lies there must be drawn as
+// a repaint of the whole canvas draws it, to the last stroke reaching past a box.
+void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
+    QFETCH(qreal, ratio);
+    QFETCH(int, ballTicks);
+
+    experiment::Form1& form = *fixture_.form;
+    if (ballTicks >= 0) {
+        pressStart();
+        for (int tick = 0; tick < ballTicks && form.time.Enabled; ++tick) {
+            form.time_Timer();
+        }
+        form.time2_Timer();
+    }
+    QWidget* canvas = fixture_.canvas();
+    const QImage whole = canvasImage(canvas, ratio);
+    QImage tiled(whole.size(), whole.format());
+    tiled.setDevicePixelRatio(ratio);
+    tiled.fill(Qt::magenta);
+    // A tile size that no box of the design is a multiple of.
+    constexpr int kTile = 13;
+    for (int y = 0; y < canvas->height(); y += kTile) {
+        for (int x = 0; x < canvas->width(); x += kTile) {
+            repaint(canvas, tiled, QRect(x, y, kTile, kTile));
+        }
+    }
+    const QString difference = firstDifference(tiled, whole);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("step");
+
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QByteArray at = " at ratio " + QByteArray::number(ratio);
+        QTest::newRow("Start" + at) << ratio << int(kStart);
+        QTest::newRow("ball tick over the upper mark" + at) << ratio << int(kBallOverUpperMark);
+        QTest::newRow("landing over the lower mark" + at) << ratio << int(kLanding);
+        QTest::newRow("stopwatch tick" + at) << ratio << int(kStopwatchTick);
+        QTest::newRow("Reset mid-run" + at) << ratio << int(kReset);
+    }
+}
+
+// The regions that the window repaints after a change, drawn over the picture from before it,
+// give the picture that a repaint of the whole canvas gives.
+void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
+    QFETCH(qreal, ratio);
+    QFETCH(int, step);
+
+    experiment::Form1& form = *fixture_.form;
+    if (step != kStart) {
+        pressStart();
+    }
+    const auto tickUntil = [&form](float top) {
+        while (form.time.Enabled && form.bal.Top < top) {
+            form.time_Timer();
+        }
+    };
+    if (step == kBallOverUpperMark) {
+        // The next tick's box, 135 high, reaches over the mark at 1560.
+        tickUntil(1450);
+    } else if (step == kReset) {
+        tickUntil(3000);
+    }
+    flushEvents();
+    QWidget* canvas = fixture_.canvas();
+    QImage shown = canvasImage(canvas, ratio);
+
+    PaintRecorder recorder(canvas);
+    switch (step) {
+        case kStart:
+            pressStart();
+            break;
+        case kBallOverUpperMark:
+            form.time_Timer();
+            QVERIFY(form.bal.Top + 135 > 1560);
+            break;
+        case kLanding:
+            tickUntil(std::numeric_limits<float>::infinity());
+            QCOMPARE(form.bal.Top, 6720.0F);
+            break;
+        case kStopwatchTick:
+            form.time2_Timer();
+            break;
+        case kReset:
+            QTest::mouseClick(find("k2"), Qt::LeftButton);
+            break;
+    }
+    flushEvents();
+    // Drawing them is painting too: the recorder goes on recording.
+    const QList<QRegion> changed = recorder.regions;
+    QVERIFY(!changed.isEmpty());
+    for (const QRegion& region : changed) {
+        repaint(canvas, shown, region);
+    }
+    const QString difference = firstDifference(shown, canvasImage(canvas, ratio));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio_data() {
+    QTest::addColumn<QRect>("part");
+
+    // Parts of the pictures away from the ball, in pixels of the canvas.
+    QTest::newRow("glass top, left half") << QRect(56, 32, 40, 32);
+    QTest::newRow("tube, left half") << QRect(56, 64, 40, 405);
+    QTest::newRow("unit of viscosity") << QRect(360, 392, 70, 15);
+}
+
+// Drawn into an image of twice the pixels, a picture shows finer detail than it has in an image
+// of single pixels stretched to twice its size.
+void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
+    QFETCH(QRect, part);
+
+    QWidget* canvas = fixture_.canvas();
+    const QImage single = canvasImage(canvas, 1).copy(part);
+    const QImage stretched = single.scaled(single.size() * 2);
+    const QImage fine = canvasImage(canvas, 2).copy(QRect(part.topLeft() * 2, part.size() * 2));
+    QVERIFY2(!firstDifference(fine, stretched).isEmpty(), "no finer than the single pixels");
 }
 
 QTEST_MAIN(MainWindowRunTest)

@@ -1,0 +1,95 @@
+// The canvas keeps its pictures as images holding what lies behind them: a change behind a
+// picture must show through it as it would on a canvas built in the new state.
+
+#include <QPainter>
+#include <QtTest>
+#include <memory>
+
+#include "ui/fonts.h"
+#include "ui/form1_canvas.h"
+
+namespace {
+
+// What the canvas shows of a picture over a label: the label's text and place, and the
+// background colour.
+struct Look {
+    QString text = QStringLiteral("A");
+    QPoint labelTopLeft{150, 150};  // twips
+    QColor background{240, 240, 240};
+};
+
+// A black frame, open in the middle so that the label behind it shows.
+void drawFrame(QPainter& painter, const QRectF& box) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 20));
+    painter.drawRect(box.adjusted(10, 10, -10, -10));
+    painter.restore();
+}
+
+class Canvas {
+  public:
+    explicit Canvas(const Look& look) : canvas(std::make_unique<ui::Form1Canvas>()) {
+        canvas->setFixedSize(80, 40);
+        setBackground(look.background);
+        label = canvas->addLabel(QStringLiteral("label"), QRect(look.labelTopLeft, QSize(450, 255)),
+                                 ui::defaultFont(), ui::DrawnLabel::Sizing::FixedBox, look.text);
+        canvas->addPicture(QStringLiteral("frame"), QRectF(0, 0, 900, 600), drawFrame);
+    }
+
+    void setBackground(const QColor& colour) {
+        QPalette palette = canvas->palette();
+        palette.setColor(QPalette::Button, colour);
+        canvas->setPalette(palette);
+    }
+
+    QImage image() const {
+        QImage image(canvas->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        canvas->render(&image);
+        return image;
+    }
+
+    std::unique_ptr<ui::Form1Canvas> canvas;
+    ui::DrawnLabel* label = nullptr;
+};
+
+}  // namespace
+
+class Form1CanvasTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void shouldShowChangesBehindAPicture_data();
+    void shouldShowChangesBehindAPicture();
+};
+
+void Form1CanvasTest::shouldShowChangesBehindAPicture_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("labelTopLeft");
+    QTest::addColumn<QColor>("background");
+
+    const Look start;
+    QTest::newRow("label text") << QStringLiteral("W") << start.labelTopLeft << start.background;
+    QTest::newRow("label place") << start.text << QPoint(300, 165) << start.background;
+    QTest::newRow("background colour") << start.text << start.labelTopLeft << QColor(255, 255, 0);
+}
+
+void Form1CanvasTest::shouldShowChangesBehindAPicture() {
+    QFETCH(QString, text);
+    QFETCH(QPoint, labelTopLeft);
+    QFETCH(QColor, background);
+
+    Canvas changed{Look()};
+    const QImage before = changed.image();
+    changed.label->showText(text);
+    changed.label->moveTo(labelTopLeft / 15);
+    changed.setBackground(background);
+
+    const QImage expected = Canvas(Look{text, labelTopLeft, background}).image();
+    QVERIFY(expected != before);
+    QCOMPARE(changed.image(), expected);
+}
+
+QTEST_MAIN(Form1CanvasTest)
+#include "form1_canvas_test.moc"
