@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
-#include <QCollator>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,7 +88,28 @@ QString noResultText(experiment::StartOutcome outcome) {
            QStringLiteral(" Нажмите «Сброс».");
 }
 
+// A character's place in the alphabet, shared by a capital and its small letter. Code-point
+// order is the alphabet's for а..я but for ё, which belongs right after е. Other characters
+// keep the order of their code points, below the Cyrillic letters.
+int alphabetPlace(QChar character) {
+    const char16_t small = character.toLower().unicode();
+    return small == u'ё' ? 2 * u'е' + 1 : 2 * small;
+}
+
 }  // namespace
+
+bool precedesAlphabetically(const QString& first, const QString& second) {
+    const auto placeBefore = [](QChar a, QChar b) { return alphabetPlace(a) < alphabetPlace(b); };
+    if (std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end(),
+                                     placeBefore)) {
+        return true;
+    }
+    if (std::lexicographical_compare(second.begin(), second.end(), first.begin(), first.end(),
+                                     placeBefore)) {
+        return false;
+    }
+    return first < second;
+}
 
 MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     : QMainWindow(parent), form_(form), canvas_(new Form1Canvas(this)) {
@@ -297,8 +317,7 @@ QComboBox* MainWindow::bindComboBox(experiment::ComboBox& box, const QRect& twip
         list.append(fromStore(entry));
     }
     if (box.Sorted) {
-        QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
-        std::sort(list.begin(), list.end(), collator);
+        std::sort(list.begin(), list.end(), precedesAlphabetically);
     }
     combo->addItems(list);
     auto show = [&box, combo] {
