@@ -1,12 +1,23 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
+#include <algorithm>
+
 namespace ui {
 
 namespace {
 
 QFont designFont(const QStringList& families, QFont::StyleHint styleHint, qreal pointSize) {
     QFont font;
-    font.setFamilies(families);
+    // Only the installed face is named: a font naming several families makes Qt ask fontconfig
+    // at once for the fallback faces of each, which only a missing glyph needs.
+    const auto installed =
+        std::find_if(families.begin(), families.end(), &QFontDatabase::hasFamily);
+    if (installed != families.end()) {
+        font.setFamily(*installed);
+    } else {
+        font.setFamilies(families);
+    }
     // Should none of the faces be installed, the platform's own sans-serif or serif face is
     // taken rather than whatever the application default happens to be.
     font.setStyleHint(styleHint, QFont::PreferAntialias);
