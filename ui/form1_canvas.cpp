@@ -69,10 +69,10 @@ class DrawnLine : public QObject, public Drawable {
 
 }  // namespace
 
-// A picture kept as an image of its bounds in device pixels, holding everything drawn behind it
-// there too: a repaint copies the image's pixels as they are, and a ball tick copies the few it
-// needs instead of rasterising the picture's paths again. Copied whole, the image shows exactly
-// what drawing the picture over its background would.
+// A picture kept as an image of its bounds in device pixels, so that a ball tick copies the few
+// pixels it repaints instead of rasterising the picture's paths again. The image holds what lies
+// behind the picture too: copied, it gives exactly the pixels that drawing the picture there
+// gives, where a transparent image laid over them would round the blending of its edges anew.
 class Form1Canvas::Picture : public QObject, public Drawable {
   public:
     Picture(Form1Canvas* canvas, const QString& name, const QRectF& twipsBox,
@@ -91,8 +91,8 @@ class Form1Canvas::Picture : public QObject, public Drawable {
         // is rendered into.
         const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
         if (ratio != std::round(ratio)) {
-            // The canvas's pixels are then off the screen's: no image could be copied there
-            // pixel for pixel.
+            // The canvas's pixels then do not fall on whole device pixels, and no image could be
+            // copied onto them pixel for pixel.
             inTwips(painter, [&] { draw_(painter, box_); });
             return;
         }

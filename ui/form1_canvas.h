@@ -84,8 +84,8 @@ class DrawnBall : public QObject, public Drawable {
 };
 
 // The window's client area: draws the labels, lines, pictures and the ball, back to front in the
-// order they were added, designed in twips. Text boxes, combo boxes and buttons are its child
-// widgets and lie above all of them.
+// order they were added, designed in twips; a repaint draws those whose bounds meet its region.
+// Text boxes, combo boxes and buttons are its child widgets and lie above all of them.
 class Form1Canvas : public QWidget {
   public:
     explicit Form1Canvas(QWidget* parent = nullptr);
