@@ -6,6 +6,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+#ifdef STOKES_APP_ID
+    QGuiApplication::setDesktopFileName(QStringLiteral(STOKES_APP_ID));
+#endif
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
     form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
