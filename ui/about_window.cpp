@@ -12,6 +12,7 @@
 
 #include "fonts.h"
 #include "pictures.h"
+#include "placement.h"
 #include "twips.h"
 
 namespace ui {
@@ -300,7 +301,7 @@ void AboutWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    centreOnScreen();
+    centreOnScreen(*this);
     if (!hasFrame())
         windowHandle()->installEventFilter(this);
 }
@@ -313,17 +314,11 @@ void AboutWindow::waitForFrame(QEvent* event) {
     // Centre the whole window, frame and all, once the window manager has put its frame around
     // it; a platform that has shown no frame by the first exposure has none.
     if (hasFrame()) {
-        centreOnScreen();
+        centreOnScreen(*this);
     } else if (event->type() != QEvent::Expose) {
         return;
     }
     windowHandle()->removeEventFilter(this);
-}
-
-void AboutWindow::centreOnScreen() {
-    QRect frame(QPoint(), frameGeometry().size());
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {

@@ -34,7 +34,6 @@ class AboutWindow : public QWidget {
     void setOkLeft(float left);
     void setOkTop(float top);
 
-    void centreOnScreen();
     bool hasFrame() const;
     void waitForFrame(QEvent* event);
     void emitClosedOnce();

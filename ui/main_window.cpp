@@ -19,6 +19,7 @@
 #include "fonts.h"
 #include "form1_canvas.h"
 #include "pictures.h"
+#include "placement.h"
 #include "twips.h"
 
 namespace ui {
@@ -443,21 +444,15 @@ void MainWindow::showCentred() {
     layout()->activate();
     // The window manager's frame is known only once the window is up: centre again then.
     centring_ = true;
-    centre();
+    centreOnScreen(*this);
     show();
-}
-
-void MainWindow::centre() {
-    QRect frame(QPoint(), frameGeometry().size());
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (centring_ && isVisible() && frameGeometry().size() != size()) {
         centring_ = false;
-        centre();
+        centreOnScreen(*this);
     }
 }
 

@@ -65,7 +65,6 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     void start();
     void reportNoResult(experiment::StartOutcome outcome);
     void openAbout();
-    void centre();
 
     experiment::Form1& form_;
     Form1Canvas* canvas_;
