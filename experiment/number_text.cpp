@@ -65,8 +65,8 @@ std::size_t DigitRun(std::string_view text) {
 }
 
 // Length of an exponent ("E", an optional sign, digits) at the start of text, 0 when there is none.
-std::size_t ExponentLength(std::string_view text, bool acceptLowerCase) {
-    if (text.empty() || !(text[0] == 'E' || (acceptLowerCase && text[0] == 'e'))) {
+std::size_t ExponentLength(std::string_view text) {
+    if (text.empty() || text[0] != 'E') {
         return 0;
     }
     std::size_t n = 1;
@@ -89,19 +89,26 @@ double ReadLeadingNumber(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    const std::size_t start = i;
-    std::size_t digits = DigitRun(text.substr(i));
-    i += digits;
-    if (i < text.size() && text[i] == '.') {
-        const std::size_t fraction = DigitRun(text.substr(i + 1));
-        digits += fraction;
-        i += 1 + fraction;
-    }
-    if (digits == 0) {
+    // What may follow is exactly what from_chars reads in its general format once the text
+    // starts with a digit or a period ("inf" and "nan" cannot): digits with at most one period
+    // and at least one digit, then an exponent only where it has digits. So from_chars finds
+    // the end of the number itself, in one pass.
+    if (i == text.size() || !(IsDigit(text[i]) || text[i] == '.')) {
         return 0.0;
     }
-    i += ExponentLength(text.substr(i), true);
-    return ConvertPlain(text.substr(start, i - start), negative);
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    double value = 0;
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument) {
+        return 0.0;
+    }
+    if (result.ec == std::errc::result_out_of_range) {
+        value = Overflows(std::string_view(first, static_cast<std::size_t>(result.ptr - first)))
+                    ? std::numeric_limits<double>::infinity()
+                    : 0.0;
+    }
+    return negative ? -value : value;
 }
 
 std::string FormatNumber(double value, std::string_view decimalSeparator) {
@@ -168,7 +175,7 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view decimal
         text.remove_prefix(fraction);
         separated = true;
     }
-    text.remove_prefix(ExponentLength(text, false));
+    text.remove_prefix(ExponentLength(text));
     if (!text.empty()) {
         return std::nullopt;
     }
