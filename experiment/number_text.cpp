@@ -44,15 +44,28 @@ bool Overflows(std::string_view plain) {
     return leadingExponent + (negative ? -exponent : exponent) > 0;
 }
 
-// Converts an unsigned decimal number in ASCII ("12.5E-3") exactly, also beyond the double range.
-double ConvertPlain(std::string_view plain, bool negative) {
+// Converts the unsigned decimal number in ASCII ("12.5E-3") that from_chars finds at the start of
+// text, exactly, also beyond the double range; `length` tells how much of text it took (0: no
+// number, which converts to 0).
+double ConvertLeading(std::string_view text, bool negative, std::size_t& length) {
     double value = 0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value,
-                                        std::chars_format::general);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    length = static_cast<std::size_t>(result.ptr - text.data());
+    if (result.ec == std::errc::invalid_argument) {
+        length = 0;
+        return 0.0;
+    }
     if (result.ec == std::errc::result_out_of_range) {
-        value = Overflows(plain) ? std::numeric_limits<double>::infinity() : 0.0;
+        value = Overflows(text.substr(0, length)) ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
+}
+
+// The same for a text that holds nothing but the number.
+double ConvertPlain(std::string_view plain, bool negative) {
+    std::size_t length = 0;
+    return ConvertLeading(plain, negative, length);
 }
 
 // Length of the longest run of digits at the start of text.
@@ -96,19 +109,8 @@ double ReadLeadingNumber(std::string_view text) {
     if (i == text.size() || !(IsDigit(text[i]) || text[i] == '.')) {
         return 0.0;
     }
-    const char* first = text.data() + i;
-    const char* last = text.data() + text.size();
-    double value = 0;
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument) {
-        return 0.0;
-    }
-    if (result.ec == std::errc::result_out_of_range) {
-        value = Overflows(std::string_view(first, static_cast<std::size_t>(result.ptr - first)))
-                    ? std::numeric_limits<double>::infinity()
-                    : 0.0;
-    }
-    return negative ? -value : value;
+    std::size_t length = 0;
+    return ConvertLeading(text.substr(i), negative, length);
 }
 
 std::string FormatNumber(double value, std::string_view decimalSeparator) {
