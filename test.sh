@@ -11,6 +11,11 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
 
+# The core's suites once more unoptimised, so that no result depends on what the compiler folds.
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTOKES_BUILD_UI=OFF >/dev/null
+cmake --build build/debug --parallel "$jobs"
+ctest --test-dir build/debug --output-on-failure --parallel "$jobs"
+
 # The same suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
 scripts/sanitize.sh
 # A short run of each fuzz target when clang is installed.

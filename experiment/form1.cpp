@@ -76,7 +76,10 @@ StartOutcome Form1::computeFallTime() {
         return StartOutcome::OutOfRange;
     }
     d.Text = format(mean);
-    const double diameterSquared = std::pow(read(d.Text.get()).value_or(mean), kDiameterExponent);
+    // `d` always reads back what was just written into it. Squared by one multiplication, the
+    // correctly rounded square: the C library's pow may miss it by a unit in the last place.
+    const double diameter = *read(d.Text.get());
+    const double diameterSquared = diameter * diameter;
     if (!std::isfinite(diameterSquared)) {
         return StartOutcome::OutOfRange;
     }

@@ -33,7 +33,6 @@ inline constexpr std::array<Liquid, 2> kLiquids{{
 inline constexpr double kGravity = 9.81;  // m/s²
 inline constexpr double kStokesFactor = 18;
 inline constexpr double kMeasurements = 3;
-inline constexpr double kDiameterExponent = 2;
 inline constexpr double kViscosityScale = 100;
 
 }  // namespace experiment
