@@ -14,6 +14,7 @@
 #include "pictures.h"
 #include "placement.h"
 #include "twips.h"
+#include "window_system_events.h"
 
 namespace ui {
 namespace {
@@ -226,6 +227,10 @@ AboutWindow::AboutWindow(QWidget* parent)
     setFixedSize(pixels(kClientWidth), pixels(kClientHeight));
     setFont(defaultFont());
     setColour(this, QPalette::Window, Qt::black);
+    // A window destroyed by another client ends as if closed, so the main window takes input
+    // again; Qt itself only sees the window unmapped, as when it is minimised.
+    connect(new WindowSystemEvents(*this), &WindowSystemEvents::destroyedUnderUs, this,
+            &QWidget::close);
 
     // Each child is drawn over the ones made before it.
     for (const Control& control : kControls) {
@@ -269,10 +274,6 @@ void AboutWindow::ok_Click() {
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle()) {
-        waitForFrame(event);
-        return false;
-    }
     if (watched != ok_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -299,26 +300,9 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void AboutWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    centreOnScreen(*this);
-    if (!hasFrame())
-        windowHandle()->installEventFilter(this);
-}
-
-bool AboutWindow::hasFrame() const {
-    return frameGeometry().size() != size();
-}
-
-void AboutWindow::waitForFrame(QEvent* event) {
-    // Centre the whole window, frame and all, once the window manager has put its frame around
-    // it; a platform that has shown no frame by the first exposure has none.
-    if (hasFrame()) {
+    // A spontaneous show is the window coming back from being minimised: it stays where it was.
+    if (!event->spontaneous())
         centreOnScreen(*this);
-    } else if (event->type() != QEvent::Expose) {
-        return;
-    }
-    windowHandle()->removeEventFilter(this);
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {

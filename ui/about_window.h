@@ -34,8 +34,6 @@ class AboutWindow : public QWidget {
     void setOkLeft(float left);
     void setOkTop(float top);
 
-    bool hasFrame() const;
-    void waitForFrame(QEvent* event);
     void emitClosedOnce();
 
     QLabel* ok_ = nullptr;

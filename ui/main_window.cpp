@@ -440,26 +440,34 @@ void MainWindow::openAbout() {
     form_.form1.Enabled = false;
 }
 
+// While About is open this window takes nothing, so whatever would bring it forward (a click,
+// which makes the window manager raise and activate it, or a close request) brings About forward
+// instead, out of a minimised state too. About stays a window of its own, not owned by this one.
+void MainWindow::bringAboutForward() {
+    about_->showNormal();
+    about_->raise();
+    about_->activateWindow();
+}
+
 void MainWindow::showCentred() {
     layout()->activate();
-    // The window manager's frame is known only once the window is up: centre again then.
-    centring_ = true;
     centreOnScreen(*this);
     show();
 }
 
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    if (centring_ && isVisible() && frameGeometry().size() != size()) {
-        centring_ = false;
-        centreOnScreen(*this);
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && about_) {
+        bringAboutForward();
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program ends with this window; an About window still open goes with it.
+    // The program ends with this window, which cannot be closed while About is open.
     if (about_) {
-        about_->close();
+        event->ignore();
+        bringAboutForward();
+        return;
     }
     QMainWindow::closeEvent(event);
 }

@@ -38,8 +38,8 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     void showCentred();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     void propertyChanged(const experiment::Control& control,
@@ -65,6 +65,7 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     void start();
     void reportNoResult(experiment::StartOutcome outcome);
     void openAbout();
+    void bringAboutForward();
 
     experiment::Form1& form_;
     Form1Canvas* canvas_;
@@ -74,7 +75,6 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
         mirrors_;
     QPointer<AboutWindow> about_;
     QPointer<QWidget> focusBeforeDisabling_;
-    bool centring_ = false;
 };
 
 }  // namespace ui

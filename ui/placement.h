@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QRect>
-#include <QScreen>
-#include <QWidget>
+class QWidget;
 
 namespace ui {
 
 // Moves a top-level window so that the whole of it, frame and all, stands in the middle of the
-// free area of its screen.
-inline void centreOnScreen(QWidget& window) {
-    QRect frame(QPoint(), window.frameGeometry().size());
-    frame.moveCenter(window.screen()->availableGeometry().center());
-    window.move(frame.topLeft());
-}
+// free area of its screen, and keeps it there while the window manager puts its frame around it.
+// The frame is known only once the window manager has framed the window, which may be well after
+// the window is shown and exposed, and the frame may grow in steps; so the window is centred again
+// each time its frame size changes, for as long as the window lives. A move by the user keeps the
+// frame's size and stays where the user put it.
+void centreOnScreen(QWidget& window);
 
 }  // namespace ui

@@ -1,0 +1,238 @@
+"""The About window and the disabled main window under a real window manager (openbox): About
+stays above the main window however the main window is clicked, closed or activated, opens
+centred every time, closes on every close request, and however it ends the main window takes
+input again."""
+
+import ctypes
+import os
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+
+MAIN_TITLE = "Демонстрация"
+ABOUT_TITLE = "О программе"
+CYCLES = 36
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", ctypes.c_ulong),
+        ("message_type", ctypes.c_ulong),
+        ("format", ctypes.c_int),
+        ("data", ctypes.c_long * 5),
+        ("pad", ctypes.c_long * 24),  # an XEvent is 24 longs; this is more than enough
+    ]
+
+
+class CloseRequests:
+    """Sends WM_DELETE_WINDOW to a client, as the window manager does for its close button,
+    Alt+F4 or a pager's close."""
+
+    def __init__(self):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XInternAtom.restype = ctypes.c_ulong
+        self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                      ctypes.c_long, ctypes.c_void_p]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.display = self.x.XOpenDisplay(None)
+        if not self.display:
+            raise desktop.Failure("cannot open the X display")
+        self.protocols = self.x.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        self.delete = self.x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+
+    def send(self, window):
+        event = _ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = self.protocols
+        event.format = 32
+        event.data[0] = self.delete
+        event.data[1] = 0  # CurrentTime
+        self.x.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        self.x.XFlush(self.display)
+
+
+def centring_error(d, window):
+    """How far, in pixels, the window's frame stands from the middle of the screen."""
+    x, y, width, height = d.frame_geometry(window)
+    screen_width, screen_height = d.screen_size()
+    return (2 * x + width - screen_width) / 2, (2 * y + height - screen_height) / 2
+
+
+def about_windows(d, program):
+    return [w for w in d.windows(program.pid) if ABOUT_TITLE in d.title(w)]
+
+
+def open_about(d, main, program):
+    d.xdotool("mousemove", "--window", main, 8, 9, "click", "1")
+    return d.window(ABOUT_TITLE, program.pid)
+
+
+def wait_until_shut(d, program, about, timeout):
+    try:
+        d.wait_for(lambda: about not in d.windows(program.pid), timeout, "About closes")
+        return True
+    except desktop.Failure:
+        return False
+
+
+def on_top_and_active(d, about):
+    stacking = d.stacking()
+    return bool(stacking) and stacking[-1] == about and d.active() == about
+
+
+def wait_on_top_and_active(d, about, timeout=3):
+    try:
+        d.wait_for(lambda: on_top_and_active(d, about), timeout, "About is above and active")
+        return True
+    except desktop.Failure:
+        return False
+
+
+def click_beside_about(d, main):
+    # Inside the main window's client area, left of the centred About window.
+    d.xdotool("mousemove", "--window", main, 40, 300, "click", "1")
+
+
+def check_clicks_bring_about_forward(d, program, main, shots):
+    about = open_about(d, main, program)
+    d.wait_for(lambda: on_top_and_active(d, about), 5, "About opens above the main window")
+    for attempt in range(3):
+        click_beside_about(d, main)
+        time.sleep(0.3)
+        desktop.check(wait_on_top_and_active(d, about),
+                      "click %d on the disabled main window: About stays above it and active "
+                      "(stacking %s, active %s)" % (attempt + 1, d.stacking(), d.active()))
+    if shots:
+        d.screenshot(os.path.join(shots, "about-above-clicked-main.png"))
+    return about
+
+
+def check_close_requests_to_main_refused(d, program, main, about, closer):
+    frame_x, frame_y, frame_width, _ = d.frame_geometry(main)
+    # openbox's close button stands at the right end of the title bar.
+    close_button = (frame_x + frame_width - 10, frame_y + 10)
+    ways = [
+        ("the close button", lambda: d.xdotool("mousemove", *close_button, "click", "1")),
+        ("WM_DELETE_WINDOW", lambda: closer.send(main)),
+    ]
+    for name, request in ways:
+        request()
+        time.sleep(0.5)
+        desktop.check(program.alive(), "closing the main window by %s while About is open "
+                                       "leaves the program running" % name)
+        if not program.alive():
+            return
+        desktop.check(about in d.windows(program.pid),
+                      "closing the main window by %s leaves About open" % name)
+        desktop.check(wait_on_top_and_active(d, about),
+                      "closing the main window by %s brings About forward" % name)
+
+
+def check_minimised_about_comes_back(d, program, main, about):
+    d.xdotool("windowminimize", about)
+    time.sleep(0.3)
+    click_beside_about(d, main)
+    desktop.check(wait_on_top_and_active(d, about),
+                  "a minimised About comes back above the main window when the main window is "
+                  "clicked (state %s)" % d.state(about))
+    desktop.check("_NET_WM_STATE_HIDDEN" not in d.state(about), "About is no longer minimised")
+
+
+def check_open_centred_close_by_window_manager(d, program, main, closer, openbox):
+    off_centre = []
+    ignored = 0
+    for cycle in range(CYCLES):
+        slow = cycle % 3 == 2
+        if slow:
+            # A window manager slow to add its frame: openbox pauses while About is mapped.
+            d.xdotool("mousemove", "--window", main, 8, 9, "click", "1")
+            time.sleep(0.02)
+            os.kill(openbox.pid, signal.SIGSTOP)
+            time.sleep(0.3)
+            os.kill(openbox.pid, signal.SIGCONT)
+            about = d.window(ABOUT_TITLE, program.pid)
+        else:
+            about = open_about(d, main, program)
+        time.sleep(0.3)
+        error = centring_error(d, about)
+        if max(abs(error[0]), abs(error[1])) > 0.5:
+            off_centre.append((cycle, error, d.frame_geometry(about)))
+        closer.send(about)
+        if not wait_until_shut(d, program, about, 2):
+            ignored += 1
+            closer.send(about)
+            if not wait_until_shut(d, program, about, 2):
+                desktop.check(False, "About does not close on a second close request")
+                return
+    desktop.check(not off_centre, "About opens centred every time: off centre in %d of %d "
+                                  "openings %s" % (len(off_centre), CYCLES, off_centre[:5]))
+    desktop.check(ignored == 0, "every close request closes About: %d of %d were ignored"
+                                % (ignored, CYCLES))
+
+
+def check_destroyed_about_enables_main(d, program, main):
+    about = open_about(d, main, program)
+    time.sleep(0.2)
+    d.xdotool("windowclose", about)
+    time.sleep(0.5)
+    desktop.check(program.alive(), "the program survives its About window being destroyed")
+    if not program.alive():
+        return
+    d.xdotool("mousemove", "--window", main, 8, 9, "click", "1")
+    try:
+        d.window(ABOUT_TITLE, program.pid, timeout=3)
+        opened = True
+    except desktop.Failure:
+        opened = False
+    desktop.check(opened, "after About was destroyed the main window takes clicks again")
+
+
+def start(d, program_path):
+    program = d.start(program_path)
+    main_window = d.window(MAIN_TITLE, program.pid)
+    d.wait_for(lambda: d.active() == main_window, 5, "the main window is active")
+    return program, main_window
+
+
+def main():
+    program_path = sys.argv[1]
+    desktop.require("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
+    shots = os.environ.get("STOKES_SCREENSHOTS")
+    with desktop.Desktop() as d:
+        # The harness starts openbox last; a paused openbox plays a slow window manager.
+        openbox = d._processes[-1]
+        closer = CloseRequests()
+
+        # Each group of checks gets a program of its own, so that one fault does not hide others.
+        program, main_window = start(d, program_path)
+        about = check_clicks_bring_about_forward(d, program, main_window, shots)
+        check_minimised_about_comes_back(d, program, main_window, about)
+        check_close_requests_to_main_refused(d, program, main_window, about, closer)
+        program.kill()
+
+        program, main_window = start(d, program_path)
+        check_open_centred_close_by_window_manager(d, program, main_window, closer, openbox)
+        closer.send(main_window)
+        desktop.check(program.wait(5) == 0,
+                      "closing the main window with About closed ends the program")
+        program.kill()
+
+        program, main_window = start(d, program_path)
+        check_destroyed_about_enables_main(d, program, main_window)
+        program.kill()
+    desktop.finish()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,68 @@
+#include "placement.h"
+
+#include <QEvent>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include "window_system_events.h"
+
+namespace ui {
+namespace {
+
+// Centres the window again whenever its frame has a size it was not centred for. Qt shows a new
+// frame by no event of its own (the window often keeps its place on the screen while the frame
+// grows around it), so the window system's reports are watched as well as moves and resizes.
+class FrameCentring : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit FrameCentring(QWidget& window) : QObject(&window), window_(window) {
+        window_.installEventFilter(this);
+        connect(new WindowSystemEvents(window_), &WindowSystemEvents::frameMayHaveChanged, this,
+                &FrameCentring::centreForNewFrame);
+    }
+
+    void centre() {
+        centredFrame_ = window_.frameGeometry().size();
+        QRect frame(QPoint(), centredFrame_);
+        frame.moveCenter(window_.screen()->availableGeometry().center());
+        window_.move(frame.topLeft());
+    }
+
+    void centreForNewFrame() {
+        if (window_.frameGeometry().size() != centredFrame_)
+            centre();
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+                centreForNewFrame();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    QSize centredFrame_;
+};
+
+}  // namespace
+
+void centreOnScreen(QWidget& window) {
+    auto* centring = window.findChild<FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
+    if (centring == nullptr)
+        centring = new FrameCentring(window);
+    centring->centre();
+}
+
+}  // namespace ui
+
+#include "placement.moc"
