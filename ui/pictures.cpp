@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QtCore/qapplicationstatic.h>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -129,8 +130,17 @@ QImage windowIconImage() {
     return image;
 }
 
+namespace {
+
+// One icon for every window the program opens: the window system keeps a scaled copy of each
+// icon it is given in Qt's pixmap cache, so an icon made anew for each About window left 4 kB
+// behind at every opening until the cache filled. It goes with the application.
+Q_APPLICATION_STATIC(QIcon, sharedWindowIcon, QPixmap::fromImage(windowIconImage()))
+
+}  // namespace
+
 QIcon windowIcon() {
-    return QIcon(QPixmap::fromImage(windowIconImage()));
+    return *sharedWindowIcon;
 }
 
 void drawTube(QPainter& painter, const QRectF& box) {
