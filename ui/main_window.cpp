@@ -435,7 +435,10 @@ void MainWindow::reportNoResult(experiment::StartOutcome outcome) {
 void MainWindow::openAbout() {
     auto* about = new AboutWindow();
     about_ = about;
-    connect(about, &AboutWindow::closed, this, [this] { form_.form1.Enabled = true; });
+    connect(about, &AboutWindow::closed, this, [this] {
+        about_ = nullptr;
+        form_.form1.Enabled = true;
+    });
     about->show();
     form_.form1.Enabled = false;
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "window_system_events.h"
 
@@ -24,15 +25,26 @@ class FrameCentring : public QObject {
     }
 
     void centre() {
-        centredFrame_ = window_.frameGeometry().size();
+        const QMargins margins = frameMargins();
+        centredFrame_ = window_.size().grownBy(margins);
         QRect frame(QPoint(), centredFrame_);
         frame.moveCenter(window_.screen()->availableGeometry().center());
-        window_.move(frame.topLeft());
+        window_.setGeometry(
+            QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window_.size()));
     }
 
     void centreForNewFrame() {
-        if (window_.frameGeometry().size() != centredFrame_)
+        if (window_.size().grownBy(frameMargins()) != centredFrame_)
             centre();
+    }
+
+  private:
+    // The frame as the window system has it now. QWidget::frameGeometry() and move() go by a
+    // copy that Qt refreshes only when the window moves or is resized, which a new frame need
+    // not do.
+    QMargins frameMargins() const {
+        const QWindow* handle = window_.windowHandle();
+        return handle != nullptr ? handle->frameMargins() : QMargins();
     }
 
   protected:
@@ -49,7 +61,6 @@ class FrameCentring : public QObject {
         return false;
     }
 
-  private:
     QWidget& window_;
     QSize centredFrame_;
 };

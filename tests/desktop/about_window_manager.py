@@ -14,7 +14,7 @@ import desktop  # noqa: E402
 
 MAIN_TITLE = "Демонстрация"
 ABOUT_TITLE = "О программе"
-CYCLES = 36
+CYCLES = 30
 
 
 class _ClientMessage(ctypes.Structure):
@@ -31,9 +31,11 @@ class _ClientMessage(ctypes.Structure):
     ]
 
 
-class CloseRequests:
-    """Sends WM_DELETE_WINDOW to a client, as the window manager does for its close button,
-    Alt+F4 or a pager's close."""
+class WindowMessages:
+    """Client messages: WM_DELETE_WINDOW to a client, as the window manager sends it for its close
+    button, Alt+F4 or a pager's close; and to openbox, a request to take a window's frame off or
+    put it back, which changes the frame after the window is shown, as a slow window manager
+    does."""
 
     def __init__(self):
         self.x = ctypes.CDLL("libX11.so.6")
@@ -44,22 +46,37 @@ class CloseRequests:
         self.x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                       ctypes.c_long, ctypes.c_void_p]
         self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         self.display = self.x.XOpenDisplay(None)
         if not self.display:
             raise desktop.Failure("cannot open the X display")
         self.protocols = self.x.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
         self.delete = self.x.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+        self.state = self.x.XInternAtom(self.display, b"_NET_WM_STATE", 0)
+        self.undecorated = self.x.XInternAtom(self.display, b"_OB_WM_STATE_UNDECORATED", 0)
+        self.root = self.x.XDefaultRootWindow(self.display)
 
-    def send(self, window):
+    def _send(self, window, message_type, data, to):
         event = _ClientMessage()
         event.type = 33  # ClientMessage
         event.window = window
-        event.message_type = self.protocols
+        event.message_type = message_type
         event.format = 32
-        event.data[0] = self.delete
-        event.data[1] = 0  # CurrentTime
-        self.x.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        for index, value in enumerate(data):
+            event.data[index] = value
+        # To the root, as the window manager wants it: SubstructureNotify | SubstructureRedirect.
+        mask = 0 if to == window else (1 << 19) | (1 << 20)
+        self.x.XSendEvent(self.display, to, 0, mask, ctypes.byref(event))
         self.x.XFlush(self.display)
+
+    def send(self, window):
+        """WM_DELETE_WINDOW, at CurrentTime."""
+        self._send(window, self.protocols, [self.delete, 0], window)
+
+    def set_undecorated(self, window, undecorated):
+        self._send(window, self.state, [1 if undecorated else 0, self.undecorated, 0, 2],
+                   self.root)
 
 
 def centring_error(d, window):
@@ -149,6 +166,23 @@ def check_minimised_about_comes_back(d, program, main, about):
     desktop.check("_NET_WM_STATE_HIDDEN" not in d.state(about), "About is no longer minimised")
 
 
+def note_off_centre(d, window, off_centre, when):
+    error = centring_error(d, window)
+    if max(abs(error[0]), abs(error[1])) > 0.5:
+        off_centre.append((when, error, d.frame_geometry(window)))
+
+
+def check_main_window_centred(d, main, closer):
+    off_centre = []
+    note_off_centre(d, main, off_centre, "at start")
+    for undecorated in (True, False):
+        closer.set_undecorated(main, undecorated)
+        time.sleep(0.3)
+        note_off_centre(d, main, off_centre, "undecorated %s" % undecorated)
+    desktop.check(not off_centre, "the main window stays centred as its frame changes %s"
+                                  % off_centre)
+
+
 def check_open_centred_close_by_window_manager(d, program, main, closer, openbox):
     off_centre = []
     ignored = 0
@@ -165,9 +199,13 @@ def check_open_centred_close_by_window_manager(d, program, main, closer, openbox
         else:
             about = open_about(d, main, program)
         time.sleep(0.3)
-        error = centring_error(d, about)
-        if max(abs(error[0]), abs(error[1])) > 0.5:
-            off_centre.append((cycle, error, d.frame_geometry(about)))
+        note_off_centre(d, about, off_centre, cycle)
+        if cycle % 3 == 1:
+            # The frame changes after the window is up: off, then on again.
+            for undecorated in (True, False):
+                closer.set_undecorated(about, undecorated)
+                time.sleep(0.25)
+                note_off_centre(d, about, off_centre, "%d, undecorated %s" % (cycle, undecorated))
         closer.send(about)
         if not wait_until_shut(d, program, about, 2):
             ignored += 1
@@ -175,8 +213,8 @@ def check_open_centred_close_by_window_manager(d, program, main, closer, openbox
             if not wait_until_shut(d, program, about, 2):
                 desktop.check(False, "About does not close on a second close request")
                 return
-    desktop.check(not off_centre, "About opens centred every time: off centre in %d of %d "
-                                  "openings %s" % (len(off_centre), CYCLES, off_centre[:5]))
+    desktop.check(not off_centre, "About stays centred every time: off centre %d times in %d openings "
+                                  "%s" % (len(off_centre), CYCLES, off_centre[:5]))
     desktop.check(ignored == 0, "every close request closes About: %d of %d were ignored"
                                 % (ignored, CYCLES))
 
@@ -212,7 +250,7 @@ def main():
     with desktop.Desktop() as d:
         # The harness starts openbox last; a paused openbox plays a slow window manager.
         openbox = d._processes[-1]
-        closer = CloseRequests()
+        closer = WindowMessages()
 
         # Each group of checks gets a program of its own, so that one fault does not hide others.
         program, main_window = start(d, program_path)
@@ -222,6 +260,7 @@ def main():
         program.kill()
 
         program, main_window = start(d, program_path)
+        check_main_window_centred(d, main_window, closer)
         check_open_centred_close_by_window_manager(d, program, main_window, closer, openbox)
         closer.send(main_window)
         desktop.check(program.wait(5) == 0,

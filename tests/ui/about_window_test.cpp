@@ -86,6 +86,14 @@ class AboutWindowTest : public QObject {
             ui::windowIconImage());
     }
 
+    // The window system keeps a copy of every icon it is given, so each new window must bring
+    // the same icon, not one made anew.
+    void shouldShareOneIconWithEveryWindow() {
+        AboutWindow second;
+        QCOMPARE(about_->windowIcon().cacheKey(), ui::windowIcon().cacheKey());
+        QCOMPARE(second.windowIcon().cacheKey(), about_->windowIcon().cacheKey());
+    }
+
     void shouldBeCentredOnTheScreen() {
         const QRect screen = about_->screen()->availableGeometry();
         const QPoint offset = about_->frameGeometry().center() - screen.center();

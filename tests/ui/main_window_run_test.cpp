@@ -100,6 +100,8 @@ class MainWindowRunTest : public QObject {
     void shouldReturnToReadyOnReset_data();
     void shouldReturnToReadyOnReset();
     void shouldDisableWindowWhileAboutIsOpen();
+    void shouldBringAboutForwardInsteadOfTheDisabledWindow_data();
+    void shouldBringAboutForwardInsteadOfTheDisabledWindow();
     void shouldReportStartWithoutResult_data();
     void shouldReportStartWithoutResult();
     void shouldRepaintOnlyWhatTickChanged_data();
@@ -214,6 +216,58 @@ void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QVERIFY(!fixture_.window->isEnabled());
     topLevel("about")->close();
     QVERIFY(fixture_.window->isEnabled());
+}
+
+enum class Forward { CloseRequest, CloseCall, Activation };
+Q_DECLARE_METATYPE(Forward)
+
+void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data() {
+    QTest::addColumn<Forward>("way");
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("close request") << Forward::CloseRequest << false;
+    QTest::newRow("close request, About minimised") << Forward::CloseRequest << true;
+    QTest::newRow("close()") << Forward::CloseCall << false;
+    QTest::newRow("activation") << Forward::Activation << false;
+    QTest::newRow("activation, About minimised") << Forward::Activation << true;
+}
+
+// While About is open the main window can neither be closed nor be the active window: whatever
+// would close or activate it brings About forward, restored if it was minimised, and the program
+// goes on.
+void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
+    QFETCH(Forward, way);
+    QFETCH(bool, minimised);
+    fixture_.window->findChild<QAction*>("help")->trigger();
+    QWidget* about = topLevel("about");
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QVERIFY(about->windowHandle()->transientParent() == nullptr);
+    if (minimised) {
+        about->showMinimized();
+        QTRY_VERIFY(about->isMinimized());
+    }
+
+    switch (way) {
+        case Forward::CloseRequest:
+            QVERIFY(!fixture_.window->windowHandle()->close());
+            break;
+        case Forward::CloseCall:
+            QVERIFY(!fixture_.window->close());
+            break;
+        case Forward::Activation:
+            fixture_.window->activateWindow();
+            break;
+    }
+    flushEvents();
+
+    QVERIFY(fixture_.window->isVisible());
+    QVERIFY(!fixture_.window->isEnabled());
+    QCOMPARE(topLevel("about"), about);
+    QVERIFY(!about->isMinimized());
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    about->close();
+    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.window->close());
 }
 
 void MainWindowRunTest::shouldReportStartWithoutResult_data() {
