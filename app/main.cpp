@@ -3,9 +3,11 @@
 
 #include "experiment/form1.h"
 #include "ui/main_window.h"
+#include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    ui::installQtRussian();
 #ifdef STOKES_APP_ID
     QGuiApplication::setDesktopFileName(QStringLiteral(STOKES_APP_ID));
 #endif
