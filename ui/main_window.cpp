@@ -13,7 +13,6 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
-#include <limits>
 
 #include "about_window.h"
 #include "fonts.h"
@@ -30,6 +29,13 @@ using Sizing = DrawnLabel::Sizing;
 
 constexpr int kClientWidth = 9420;
 constexpr int kClientHeight = 7320;
+
+// The most characters a text box or combo box field takes; a longer paste keeps its beginning.
+// A one-line field draws its whole text again on every blink of the cursor, and past a few
+// million characters laying it out takes minutes. At 10 000 a 10 MB paste is cut in a few
+// milliseconds and a full, focused field costs about half a per cent of a core; Qt's usual 32 767
+// costs one and a half (bench/paste_bench). No number or name a student types comes near it.
+constexpr int kLongestFieldText = 10'000;
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
@@ -282,7 +288,7 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
     auto* edit = new QLineEdit(fromStore(box.Text), canvas_);
     edit->setObjectName(fromStore(box.name()));
     edit->setGeometry(toPixels(twipsBox));
-    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setMaxLength(kLongestFieldText);
     edit->setAccessibleName(description);
     edit->setHidden(!box.Visible);
     connect(edit, &QLineEdit::textEdited, this,
@@ -309,7 +315,7 @@ QComboBox* MainWindow::bindComboBox(experiment::ComboBox& box, const QRect& twip
     // Typed names stay out of the list, and nothing is completed for the user.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    combo->lineEdit()->setMaxLength(kLongestFieldText);
     // On Linux a combo box is announced by its text; its edit field carries the name.
     combo->setAccessibleName(description);
     combo->lineEdit()->setAccessibleName(description);

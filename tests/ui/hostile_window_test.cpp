@@ -13,6 +13,10 @@
 
 namespace {
 
+// The most characters a text box or combo box field takes: enough for any number or name, and
+// short enough for the window to stay quick with a full field.
+constexpr qsizetype kLongestFieldText = 10'000;
+
 // The store's text of the input named `field`.
 experiment::Property<std::string>& storeText(experiment::Form1& form, const QString& field) {
     experiment::TextBox* const boxes[] = {&form.r1, &form.r2, &form.r3, &form.L};
@@ -77,6 +81,8 @@ class HostileWindowTest : public QObject {
 
     void shouldShowWhatTheConversionsMakeOfBadInput_data();
     void shouldShowWhatTheConversionsMakeOfBadInput();
+    void shouldTakeTheBeginningOfALongPaste_data();
+    void shouldTakeTheBeginningOfALongPaste();
     void shouldStayResponsiveWithAMegabyteDistance_data();
     void shouldStayResponsiveWithAMegabyteDistance();
     void shouldEnableWindowAfterEachOfAThousandAboutWindows();
@@ -96,9 +102,13 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
 
-    // A mantissa of 99 992 zeros brought back by its exponent: 0.004 only when read whole.
+    // A mantissa of 99 992 zeros brought back by its exponent: 0.004 only when read whole, which
+    // the field no longer allows; its first 10 000 characters are far beyond the double range.
     const QString longNumber =
         QStringLiteral("4") + QString(99'992, QLatin1Char('0')) + QStringLiteral("e-99995");
+    // 0.004 and zeros up to 100 000 characters: the beginning taken still reads 0.004.
+    const QString zerosAfterNumber =
+        QStringLiteral("0.004").leftJustified(100'000, QLatin1Char('0'));
     const std::pair<const char*, QString> numbers[] = {
         {"empty", QString()},
         {"blanks only", QStringLiteral("   ")},
@@ -116,7 +126,8 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
         {"lone minus", QStringLiteral("-")},
         {"bare exponent mark", QStringLiteral("1e")},
         {"exponent mark and sign", QStringLiteral("1e+")},
-        {"100 000 characters", longNumber},
+        {"100 000 characters of a number and its exponent", longNumber},
+        {"100 000 characters of a number and zeros", zerosAfterNumber},
         // Cyrillic О and З, which look like 0 and 3.
         {"Cyrillic digit look-alikes", QStringLiteral("О.ООЗ")},
     };
@@ -132,8 +143,9 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
     QTest::newRow("ro1: another letter case") << "ro1" << QStringLiteral("свинец");
 }
 
-// The window hands the store the text exactly as typed and shows what the store made of it:
-// the same results as a store given that text directly, or the no-result message.
+// The window hands the store the text exactly as typed, or the beginning of a paste that is too
+// long, and shows what the store made of it: the same results as a store given that text
+// directly, or the no-result message.
 void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
     QFETCH(QString, field);
     QFETCH(QString, text);
@@ -142,10 +154,11 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
     pressStart();
 
     experiment::Form1& form = *fixture_.form;
-    QVERIFY(storeText(form, field).get() == text.toStdString());
+    const std::string taken = text.left(kLongestFieldText).toStdString();
+    QVERIFY(storeText(form, field).get() == taken);
     experiment::Form1 reference;
     reference.form1_Load();
-    storeText(reference, field) = text.toStdString();
+    storeText(reference, field) = taken;
     const experiment::StartOutcome outcome = reference.k1_Click();
 
     for (const char* shown : {"d", "v", "t", "l1"}) {
@@ -166,6 +179,54 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
     QVERIFY(find("k1")->isEnabled());
 }
 
+void HostileWindowTest::shouldTakeTheBeginningOfALongPaste_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("replacing");
+
+    // Digits and Cyrillic letters, so that any cut shows in what is taken.
+    QString megabyte;
+    for (int block = 0; megabyte.size() < (1 << 20); ++block) {
+        megabyte += QString::number(block) + QStringLiteral("жидкость");
+    }
+    const std::pair<const char*, qsizetype> lengths[] = {
+        {"exactly the limit", kLongestFieldText},
+        {"one past the limit", kLongestFieldText + 1},
+        {"a megabyte", megabyte.size()},
+    };
+    for (const char* field : {"r1", "r2", "r3", "L", "ro1", "ro2"}) {
+        for (const auto& [name, length] : lengths) {
+            QTest::addRow("%s: %s over all", field, name) << field << megabyte.left(length) << true;
+            QTest::addRow("%s: %s after the text", field, name)
+                << field << megabyte.left(length) << false;
+        }
+    }
+}
+
+// A paste takes as much of its beginning as the field has room for, over the selection or after
+// what the field holds, and the store gets what the field shows.
+void HostileWindowTest::shouldTakeTheBeginningOfALongPaste() {
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(bool, replacing);
+
+    QLineEdit* edit = editOf(find(field));
+    const QString before = edit->text();
+    if (replacing) {
+        edit->selectAll();
+    } else {
+        edit->end(false);
+    }
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+
+    const QString expected = replacing ? pasted.left(kLongestFieldText)
+                                       : before + pasted.left(kLongestFieldText - before.size());
+    QCOMPARE(edit->text().size(), expected.size());
+    QVERIFY(edit->text() == expected);
+    QVERIFY(storeText(*fixture_.form, field).get() == expected.toStdString());
+}
+
 void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance_data() {
     QTest::addColumn<QString>("distance");
     QTest::addColumn<bool>("result");
@@ -178,18 +239,19 @@ void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance_data() {
         << QString(kMegabyte, QLatin1Char('7')) << false;
 }
 
-// A megabyte pasted into `L` is shown beside the tube; the window still draws, ticks, takes
-// clicks and typing.
+// Of a megabyte pasted into `L` the field takes its beginning, which is shown beside the tube;
+// the window still draws, ticks, takes clicks and typing.
 void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance() {
     QFETCH(QString, distance);
     QFETCH(bool, result);
 
     experiment::Form1& form = *fixture_.form;
     enter(find("L"), distance);
-    QVERIFY(form.L.Text.get() == distance.toStdString());
+    const QString taken = distance.left(kLongestFieldText);
+    QVERIFY(form.L.Text.get() == taken.toStdString());
     pressStart();
     QVERIFY(form.l1.Caption.get() == form.L.Text.get());
-    QVERIFY(shownText(find("l1")) == distance);
+    QVERIFY(shownText(find("l1")) == taken);
     QCOMPARE(noResultBox() != nullptr, !result);
     if (noResultBox() != nullptr) {
         noResultBox()->accept();
