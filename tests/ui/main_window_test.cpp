@@ -392,24 +392,32 @@ void MainWindowTest::shouldKeepTypedNameOutOfList() {
 void MainWindowTest::shouldShowStoreWritesWithoutWritingBack_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
 
-    // Longer than a line edit holds by default: cutting it would write a shorter text back.
+    // Longer than a field takes (10 000 characters): the field shows the beginning, and cutting
+    // it must not write the shorter text back into the store.
     const QString longText(40000, QLatin1Char('7'));
+    const QString longTextShown = longText.left(10'000);
     QTest::newRow("r2 short") << "r2"
+                              << "0.002"
                               << "0.002";
-    QTest::newRow("r2 long") << "r2" << longText;
+    QTest::newRow("r2 long") << "r2" << longText << longTextShown;
     QTest::newRow("d, hidden") << "d"
+                               << "0.0031"
                                << "0.0031";
     QTest::newRow("ro1 unknown") << "ro1"
+                                 << "Медь"
                                  << "Медь";
     QTest::newRow("ro1 listed") << "ro1"
+                                << "Железо"
                                 << "Железо";
-    QTest::newRow("ro2 long") << "ro2" << longText;
+    QTest::newRow("ro2 long") << "ro2" << longText << longTextShown;
 }
 
 void MainWindowTest::shouldShowStoreWritesWithoutWritingBack() {
     QFETCH(QString, name);
     QFETCH(QString, text);
+    QFETCH(QString, shown);
 
     experiment::Form1& form = *fixture_.form;
     struct Bound {
@@ -426,7 +434,7 @@ void MainWindowTest::shouldShowStoreWritesWithoutWritingBack() {
     property = text.toStdString();
     form.removeListener(counter);
 
-    QCOMPARE(shownText(find(name)), text);
+    QCOMPARE(shownText(find(name)), shown);
     QCOMPARE(counter.count, 1);
     QCOMPARE(QString::fromStdString(property.get()), text);
 }
