@@ -110,7 +110,8 @@ TEST_P(Computation, ShowsTheResultsInTheLocaleSeparator) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, Computation, ::testing::Values(".", ","));
+// An empty separator, from a locale that names none, is taken for the period.
+INSTANTIATE_TEST_SUITE_P(Separators, Computation, ::testing::Values(".", ",", ""));
 
 TEST(Computation, EveryListedMaterialInEveryListedLiquidFallsForward) {
     Form1 form;
