@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "experiment/controls.h"
 #include "experiment/form1.h"
