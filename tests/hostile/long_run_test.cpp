@@ -49,20 +49,17 @@ TEST(LongRun, BallThatNeverLandsKeepsCountingFor30HoursAtAnEvenPace) {
     ASSERT_EQ(form.t.Caption.get(), "-126.783893985729");
     TickDriver driver(form);
 
+    const support::ChangeCount changes(form);
     std::vector<Hour> hours;
-    {
-        const support::ChangeCount changes(form);
-        for (int hour = 0; hour < 30; ++hour) {
-            const std::int64_t ballBefore = driver.ballTicks();
-            const std::int64_t stopwatchBefore = driver.stopwatchTicks();
-            const std::int64_t changesBefore = changes.count();
-            hostile::AllocationCount allocations;
-            driver.advance(kHour);
-            hours.push_back(
-                {driver.ballTicks() - ballBefore, driver.stopwatchTicks() - stopwatchBefore,
-                 changes.count() - changesBefore, allocations.allocations(), form.bal.Top});
-            EXPECT_LE(LongestText(form), 17U) << "after hour " << hour + 1;
-        }
+    for (int hour = 0; hour < 30; ++hour) {
+        const std::int64_t ballBefore = driver.ballTicks();
+        const std::int64_t stopwatchBefore = driver.stopwatchTicks();
+        const std::int64_t changesBefore = changes.count();
+        hostile::AllocationCount allocations;
+        driver.advance(kHour);
+        hours.push_back({driver.ballTicks() - ballBefore, driver.stopwatchTicks() - stopwatchBefore,
+                         changes.count() - changesBefore, allocations.allocations(), form.bal.Top});
+        EXPECT_LE(LongestText(form), 17U) << "after hour " << hour + 1;
     }
 
     EXPECT_EQ(StopwatchReading(form), "180 0 : 0 0");
