@@ -176,7 +176,7 @@ void MainWindow::buildCanvas() {
     // The store's labels keep their places in the store; the design gives their boxes.
     auto bound = [&](experiment::Label& label, QSize size, const QFont& labelFont, Sizing sizing,
                      std::optional<QColor> colour, const QString& description) {
-        const QRect box(QPoint(qRound(label.Left.get()), qRound(label.Top.get())), size);
+        const QRect box(QPoint(qRound(label.Left), qRound(label.Top)), size);
         DrawnLabel* drawn = canvas.addLabel(fromStore(label.name()), box, labelFont, sizing,
                                             fromStore(label.Caption), colour);
         drawn->setAccessibleDescription(description);
@@ -235,7 +235,8 @@ void MainWindow::buildCanvas() {
 }
 
 void MainWindow::buildInputs() {
-    bindTextBox(form_.d, {4920, 120, 495, 285}, QStringLiteral("Средний диаметр дробинки, м"));
+    // The mean diameter `d` is never shown: it gets no widget, so neither the keyboard nor a
+    // screen reader can reach it.
     QLineEdit* firstDiameter = bindTextBox(form_.r1, {5760, 720, 1095, 285},
                                            QStringLiteral("Диаметр дробинки, измерение 1, м"));
     bindTextBox(form_.r2, {6960, 720, 1095, 285},
@@ -269,8 +270,8 @@ void MainWindow::buildInputs() {
 
 void MainWindow::setFocusOrder() {
     // r3 comes before r2, although r2 stands left of it.
-    const char* const order[] = {"k1", "r1", "r3", "r2",        "ro1",      "ro2",
-                                 "L",  "k2", "d",  "Комманда1", "Комманда2"};
+    const char* const order[] = {"k1",  "r1", "r3", "r2",        "ro1",
+                                 "ro2", "L",  "k2", "Комманда1", "Комманда2"};
     QWidget* previous = nullptr;
     for (const char* name : order) {
         auto* widget =
@@ -290,7 +291,6 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
     edit->setGeometry(toPixels(twipsBox));
     edit->setMaxLength(kLongestFieldText);
     edit->setAccessibleName(description);
-    edit->setHidden(!box.Visible);
     connect(edit, &QLineEdit::textEdited, this,
             [&box](const QString& text) { box.Text = text.toStdString(); });
     mirrors_[&box] = [&box, edit](PropertyName property) {
@@ -299,8 +299,6 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
             if (edit->text() != text) {
                 edit->setText(text);
             }
-        } else if (property == PropertyName::Visible) {
-            edit->setVisible(box.Visible);
         }
     };
     return edit;
@@ -373,9 +371,6 @@ void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     mirrors_[&label] = [&label, drawn](PropertyName property) {
         if (property == PropertyName::Caption) {
             drawn->showText(fromStore(label.Caption));
-        } else if (property == PropertyName::Left || property == PropertyName::Top) {
-            drawn->moveTo(
-                toPixels(QRect(qRound(label.Left.get()), qRound(label.Top.get()), 0, 0)).topLeft());
         }
     };
 }
