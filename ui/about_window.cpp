@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "pictures.h"
 #include "placement.h"
@@ -162,7 +163,11 @@ QLabel* makeLabel(const Control& control, QWidget* window) {
 
 // "OK": red on opaque black in a single-line border, sized to its text.
 QLabel* makeOk(const Control& control, QWidget* window) {
-    auto* ok = new QLabel(QString::fromUtf8(control.text), window);
+    auto* ok = new QLabel(window);
+    // Named before its text: a screen reader may ask for the label as soon as it has one, and
+    // knows it as the button it acts as by its name.
+    ok->setObjectName(QString::fromUtf8(control.name));
+    ok->setText(QString::fromUtf8(control.text));
     ok->setAccessibleDescription(QStringLiteral("Закрывает окно «О программе...»"));
     ok->setFont(serifFont(9.75, true));
     setColour(ok, QPalette::WindowText, kRed);
@@ -219,8 +224,11 @@ void pauseForAnEighthOfASecond() {
 
 AboutWindow::AboutWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    installAccessibility();
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
+    // A minimised window is named by its icon text.
+    setWindowIconText(windowTitle());
     setWindowIcon(ui::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(pixels(kClientWidth), pixels(kClientHeight));
@@ -236,6 +244,8 @@ AboutWindow::AboutWindow(QWidget* parent)
             setOkLeft(static_cast<float>(control.left));
             setOkTop(static_cast<float>(control.top));
             ok_->installEventFilter(this);
+        } else if (control.kind == Kind::Picture) {
+            widget->setAccessibleName(QStringLiteral("Метод Стокса"));
         }
     }
 }

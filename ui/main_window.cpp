@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "about_window.h"
+#include "accessibility.h"
 #include "fonts.h"
 #include "form1_canvas.h"
 #include "pictures.h"
@@ -120,12 +121,15 @@ bool precedesAlphabetically(const QString& first, const QString& second) {
 
 MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     : QMainWindow(parent), form_(form), canvas_(new Form1Canvas(this)) {
+    installAccessibility();
     setObjectName(fromStore(form_.form1.name()));
     // A fixed border with minimise and close buttons, and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(fromStore(form_.form1.Caption));
+    // A minimised window is named by its icon text.
+    setWindowIconText(windowTitle());
     setWindowIcon(ui::windowIcon());
 
     canvas_->setFixedSize(pixels(kClientWidth), pixels(kClientHeight));
@@ -135,6 +139,7 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     buildCanvas();
     buildInputs();
     setFocusOrder();
+    new StopwatchReading(form_, canvas_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     mirrors_[&form_.form1] = [this](PropertyName property) {
@@ -159,6 +164,8 @@ void MainWindow::buildMenu() {
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* help = menuBar()->addAction(caption);
     help->setObjectName(fromStore(form_.help.name()));
+    // What a screen reader says of "?"; the window has no status bar to show it.
+    help->setStatusTip(QStringLiteral("О программе"));
     connect(help, &QAction::triggered, this, &MainWindow::openAbout);
 }
 
