@@ -9,6 +9,7 @@
 #include "main_window_fixture.h"
 #include "tests/support/change_count.h"
 #include "tests/support/form1_texts.h"
+#include "ui/about_window.h"
 #include "ui/pictures.h"
 
 using support::InputText;
@@ -47,6 +48,10 @@ class MainWindowTest : public QObject {
     void shouldNameControlsForScreenReaders();
     void shouldLabelInputsForScreenReaders_data();
     void shouldLabelInputsForScreenReaders();
+    void shouldReadTheStopwatchAsOneTimeInTheOrderShown_data();
+    void shouldReadTheStopwatchAsOneTimeInTheOrderShown();
+    void shouldDescribeTheHelpItemAndOpenAboutOnItsPress();
+    void shouldKeepItsNameWhenMinimised();
 
   private:
     QWidget* find(const QString& name) const { return fixture_.find(name); }
@@ -538,6 +543,86 @@ void MainWindowTest::shouldLabelInputsForScreenReaders() {
         QCOMPARE(QAccessible::queryAccessibleInterface(combo->lineEdit())->text(QAccessible::Name),
                  fieldName);
     }
+}
+
+void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("at start-up") << 0 << "00:00";
+    QTest::newRow("30 s") << 30 << "00:30";
+    QTest::newRow("a minute, three digits carried") << 60 << "01:00";
+    QTest::newRow("10 min 9 s") << 609 << "10:09";
+}
+
+// A screen reader reads the stopwatch as it is shown, minutes, colon, seconds, as one text; the
+// digits and the colon are not offered on their own.
+void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown() {
+    QFETCH(int, seconds);
+    QFETCH(QString, reading);
+    for (int second = 0; second < seconds; ++second) {
+        fixture_.form->time2_Timer();
+    }
+
+    const QStringList shownApart{"desminut", "minut", "Метка15", "dessecund", "secund"};
+    QRect digits;
+    for (const QString& name : shownApart) {
+        const QWidget* label = find(name);
+        digits |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+    }
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(fixture_.canvas());
+    QList<QAccessibleInterface*> stopwatches;
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        QAccessibleInterface* child = canvas->child(i);
+        QVERIFY(child->isValid());
+        QCOMPARE(canvas->indexOfChild(child), i);
+        QVERIFY2(!shownApart.contains(child->object()->objectName()),
+                 qPrintable(child->object()->objectName()));
+        if (child->text(QAccessible::Description) == QStringLiteral("Секундомер")) {
+            stopwatches.append(child);
+        }
+    }
+    QCOMPARE(stopwatches.size(), 1);
+    QAccessibleInterface* stopwatch = stopwatches.front();
+    QCOMPARE(stopwatch->text(QAccessible::Name), reading);
+    QCOMPARE(stopwatch->role(), QAccessible::StaticText);
+    QCOMPARE(stopwatch->parent(), canvas);
+    QCOMPARE(stopwatch->rect(), digits);
+    QVERIFY(!stopwatch->state().invisible);
+}
+
+void MainWindowTest::shouldDescribeTheHelpItemAndOpenAboutOnItsPress() {
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(fixture_.window->menuBar());
+    QCOMPARE(bar->childCount(), 1);
+    QAccessibleInterface* help = bar->child(0);
+    QCOMPARE(help->role(), QAccessible::MenuItem);
+    QCOMPARE(help->text(QAccessible::Name), QStringLiteral("?"));
+    QCOMPARE(help->text(QAccessible::Description), QStringLiteral("О программе"));
+    QCOMPARE(help->parent(), bar);
+    QCOMPARE(bar->indexOfChild(help), 0);
+    QVERIFY(help->actionInterface());
+    QCOMPARE(help->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
+
+    help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ui::AboutWindow* about = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* open = qobject_cast<ui::AboutWindow*>(window); open && open->isVisible()) {
+            about = open;
+        }
+    }
+    QVERIFY(about != nullptr);
+    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(help->state().disabled);
+    delete about;
+    QVERIFY(fixture_.window->isEnabled());
+}
+
+// Qt names a minimised window by its icon text.
+void MainWindowTest::shouldKeepItsNameWhenMinimised() {
+    fixture_.window->showMinimized();
+    QVERIFY(fixture_.window->isMinimized());
+    QCOMPARE(QAccessible::queryAccessibleInterface(fixture_.window.get())->text(QAccessible::Name),
+             QStringLiteral("Демонстрация измерения вязкости жидкости методом Стокса"));
 }
 
 QTEST_MAIN(MainWindowTest)
