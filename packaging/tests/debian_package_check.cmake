@@ -4,18 +4,7 @@
 #         -DMAINTAINER=... -P debian_package_check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 
-file(REMOVE_RECURSE ${OUTPUT_DIR})
-execute_process(COMMAND ${CPACK_COMMAND} -G DEB --config ${CPACK_CONFIG} -B ${OUTPUT_DIR}
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cpack failed (${result}):\n${output}")
-endif()
-file(GLOB packages ${OUTPUT_DIR}/*.deb)
-if(NOT packages STREQUAL PACKAGE)
-    message(FATAL_ERROR "expected ${PACKAGE} alone, found: ${packages}")
-endif()
-file(SIZE ${PACKAGE} size)
-message(STATUS "${PACKAGE}: ${size} bytes")
+make_package(DEB)
 
 function(control_field name out)
     execute_process(COMMAND ${DPKG_DEB} --field ${PACKAGE} ${name}

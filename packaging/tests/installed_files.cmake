@@ -1,5 +1,5 @@
 # Every file an installation holds, relative to its prefix: the same list for an install into a
-# staging folder and for the Debian and RPM packages.
+# staging folder and for the Debian and RPM packages; and what the two package checks share.
 set(app_id io.github.stokes_demo.StokesDemo)
 set(installed_files
     bin/stokes-demo
@@ -42,4 +42,22 @@ function(regular_files listing out)
     endforeach()
     list(SORT files)
     set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Makes the package of one CPack generator into an empty OUTPUT_DIR and fails unless it is
+# PACKAGE alone.
+function(make_package generator)
+    file(REMOVE_RECURSE ${OUTPUT_DIR})
+    execute_process(
+        COMMAND ${CPACK_COMMAND} -G ${generator} --config ${CPACK_CONFIG} -B ${OUTPUT_DIR}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "cpack failed (${result}):\n${output}")
+    endif()
+    file(GLOB packages ${OUTPUT_DIR}/*.deb ${OUTPUT_DIR}/*.rpm)
+    if(NOT packages STREQUAL PACKAGE)
+        message(FATAL_ERROR "expected ${PACKAGE} alone, found: ${packages}")
+    endif()
+    file(SIZE ${PACKAGE} size)
+    message(STATUS "${PACKAGE}: ${size} bytes")
 endfunction()

@@ -5,18 +5,7 @@
 #         -DDPKG_DEB=... -DDEBIAN_PACKAGE=... -P rpm_package_check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 
-file(REMOVE_RECURSE ${OUTPUT_DIR})
-execute_process(COMMAND ${CPACK_COMMAND} -G RPM --config ${CPACK_CONFIG} -B ${OUTPUT_DIR}
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cpack failed (${result}):\n${output}")
-endif()
-file(GLOB packages ${OUTPUT_DIR}/*.rpm)
-if(NOT packages STREQUAL PACKAGE)
-    message(FATAL_ERROR "expected ${PACKAGE} alone, found: ${packages}")
-endif()
-file(SIZE ${PACKAGE} size)
-message(STATUS "${PACKAGE}: ${size} bytes")
+make_package(RPM)
 
 function(query out)
     execute_process(COMMAND ${RPM} --query --package ${ARGN} ${PACKAGE}
