@@ -194,7 +194,8 @@ DrawnBall::DrawnBall(Form1Canvas* canvas, const QString& name, const QRectF& twi
 
 QRect DrawnBall::disc() const {
     // Checked in double before anything becomes an int: the top may be infinite or huge.
-    if (!std::isfinite(top_) || top_ + box_.height() <= 0 || top_ >= exactTwips(canvas_->height())) {
+    if (!std::isfinite(top_) || top_ + box_.height() <= 0 ||
+        top_ >= exactTwips(canvas_->height())) {
         return {};
     }
     // On whole pixels, so that the outline is a pixel of its own.

@@ -196,11 +196,11 @@ void MainWindow::buildCanvas() {
                 break;
             case Kind::ViscosityUnit:
                 // In window text, which the canvas's palette gives when the picture is drawn.
-                canvas_->addPicture(name, box, [canvas = canvas_](QPainter& painter,
-                                                                  const QRectF& unitBox) {
-                    drawViscosityUnit(painter, unitBox.topLeft(),
-                                      canvas->palette().color(QPalette::WindowText));
-                });
+                canvas_->addPicture(
+                    name, box, [canvas = canvas_](QPainter& painter, const QRectF& unitBox) {
+                        drawViscosityUnit(painter, unitBox.topLeft(),
+                                          canvas->palette().color(QPalette::WindowText));
+                    });
                 break;
             case Kind::Label:
                 canvas_->addLabel(name, box, fontOf(control.look), control.sizing,
@@ -217,7 +217,8 @@ void MainWindow::buildCanvas() {
                 break;
             }
             case Kind::Line:
-                canvas_->addLine(name, QLineF(control.left, control.top, control.width, control.height),
+                canvas_->addLine(name,
+                                 QLineF(control.left, control.top, control.width, control.height),
                                  lineLookOf(control.look));
                 break;
             case Kind::Ball:
@@ -374,8 +375,8 @@ void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
         if (property == PropertyName::Caption) {
             drawn->showText(fromStore(label.Caption));
         } else if (property == PropertyName::Left || property == PropertyName::Top) {
-            drawn->moveTo(
-                pixelRect(QRect(qRound(label.Left.get()), qRound(label.Top.get()), 0, 0)).topLeft());
+            drawn->moveTo(pixelRect(QRect(qRound(label.Left.get()), qRound(label.Top.get()), 0, 0))
+                              .topLeft());
         }
     };
 }

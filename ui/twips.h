@@ -12,14 +12,22 @@ inline constexpr int kTwipsPerPixel = 15;
 
 // A length of the design in whole pixels, the part of a pixel left over dropped: the boxes of the
 // design all lie on whole pixels.
-inline constexpr int pixels(int twips) { return twips / kTwipsPerPixel; }
+inline constexpr int pixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
 
 // A place that need not lie on a whole pixel, in the nearest whole pixel.
-inline int roundedPixels(double twips) { return qRound(twips / kTwipsPerPixel); }
+inline int roundedPixels(double twips) {
+    return qRound(twips / kTwipsPerPixel);
+}
 
 // Twips in pixels and pixels in twips, as exactly as a double holds them.
-inline constexpr double exactPixels(double twips) { return twips / kTwipsPerPixel; }
-inline constexpr double exactTwips(double pixels) { return pixels * kTwipsPerPixel; }
+inline constexpr double exactPixels(double twips) {
+    return twips / kTwipsPerPixel;
+}
+inline constexpr double exactTwips(double pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 // A box given in twips, in pixels.
 inline QRect pixelRect(int left, int top, int width, int height) {
