@@ -16,6 +16,11 @@ inline constexpr int pixels(int twips) {
     return twips / kTwipsPerPixel;
 }
 
+// Whole pixels in twips.
+inline constexpr int twips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+
 // A place that need not lie on a whole pixel, in the nearest whole pixel.
 inline int roundedPixels(double twips) {
     return qRound(twips / kTwipsPerPixel);

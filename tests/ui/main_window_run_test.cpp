@@ -12,6 +12,7 @@
 
 #include "main_window_fixture.h"
 #include "ui/form1_canvas.h"
+#include "ui/twips.h"
 
 namespace {
 
@@ -488,7 +489,7 @@ void MainWindowRunTest::shouldDrawBallInWholePixels() {
 
     const int r = int(ratio);
     const int size = 9 * r;
-    const QPoint corner(100 * r, qRound(ballTop / 15) * r);
+    const QPoint corner(100 * r, ui::roundedPixels(ballTop) * r);
     // 0 for what lies behind, 1 for the outline, 2 for the fill.
     QList<QList<int>> disc(size, QList<int>(size));
     for (int y = 0; y < size; ++y) {
