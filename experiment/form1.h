@@ -30,7 +30,8 @@ class Form1 {
     void addListener(ChangeListener& listener) { hub_.addListener(listener); }
     void removeListener(ChangeListener& listener) { hub_.removeListener(listener); }
 
-    // The separator of the numbers the window shows; typed inputs always use the period.
+    // The separator of the numbers the window shows, the period if `separator` is empty; typed
+    // inputs always use the period.
     void setDecimalSeparator(std::string separator);
     const std::string& decimalSeparator() const { return decimalSeparator_; }
 
@@ -52,7 +53,8 @@ class Form1 {
     ComboBox ro1{hub_, "ro1", "Свинец", {"Алюминий", "Железо", "Олово", "Свинец"}, true};
     ComboBox ro2{hub_, "ro2", "Глицерин", {"Глицерин", "Масло машинное"}, false};
     TextBox L{hub_, "L", "1"};
-    TextBox d{hub_, "d", "0", false};
+    // The mean diameter, written and read back by Start; never shown.
+    TextBox d{hub_, "d", "0"};
     Label v{hub_, "v", "", 4800, 5880};
     Label t{hub_, "t", "", 4680, 5400};
     Label l1{hub_, "l1", "L", 2640, 3840};

@@ -170,10 +170,6 @@ void DrawnLabel::showText(const QString& text) {
     }
 }
 
-void DrawnLabel::moveTo(const QPoint& topLeft) {
-    place(QRect(topLeft, size()));
-}
-
 void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     const QRect box = geometry();
     painter.save();

@@ -41,7 +41,6 @@ class DrawnLabel : public QLabel, public Drawable {
 
     // Shows a new text; a label sized to its text takes the size of its one line.
     void showText(const QString& text);
-    void moveTo(const QPoint& topLeft);
 
     void draw(QPainter& painter, const QPalette& palette) const override;
     QRect bounds() const override { return geometry(); }

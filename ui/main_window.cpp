@@ -236,7 +236,8 @@ void MainWindow::buildCanvas() {
 }
 
 void MainWindow::buildInputs() {
-    bindTextBox(form_.d, {4920, 120, 495, 285}, QStringLiteral("Средний диаметр дробинки, м"));
+    // The mean diameter `d` is never shown: it gets no widget, so neither the keyboard nor a
+    // screen reader can reach it.
     QLineEdit* firstDiameter = bindTextBox(form_.r1, {5760, 720, 1095, 285},
                                            QStringLiteral("Диаметр дробинки, измерение 1, м"));
     bindTextBox(form_.r2, {6960, 720, 1095, 285},
@@ -270,8 +271,8 @@ void MainWindow::buildInputs() {
 
 void MainWindow::setFocusOrder() {
     // r3 comes before r2, although r2 stands left of it.
-    const char* const order[] = {"k1", "r1", "r3", "r2",        "ro1",      "ro2",
-                                 "L",  "k2", "d",  "Комманда1", "Комманда2"};
+    const char* const order[] = {"k1",  "r1", "r3", "r2",        "ro1",
+                                 "ro2", "L",  "k2", "Комманда1", "Комманда2"};
     QWidget* previous = nullptr;
     for (const char* name : order) {
         auto* widget =
@@ -291,7 +292,6 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
     edit->setGeometry(pixelRect(twipsBox));
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAccessibleName(description);
-    edit->setHidden(!box.Visible);
     connect(edit, &QLineEdit::textEdited, this,
             [&box](const QString& text) { box.Text = text.toStdString(); });
     mirrors_[&box] = [&box, edit](PropertyName property) {
@@ -300,8 +300,6 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
             if (edit->text() != text) {
                 edit->setText(text);
             }
-        } else if (property == PropertyName::Visible) {
-            edit->setVisible(box.Visible);
         }
     };
     return edit;
@@ -374,9 +372,6 @@ void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     mirrors_[&label] = [&label, drawn](PropertyName property) {
         if (property == PropertyName::Caption) {
             drawn->showText(fromStore(label.Caption));
-        } else if (property == PropertyName::Left || property == PropertyName::Top) {
-            drawn->moveTo(pixelRect(QRect(qRound(label.Left.get()), qRound(label.Top.get()), 0, 0))
-                              .topLeft());
         }
     };
 }

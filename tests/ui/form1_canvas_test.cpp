@@ -10,11 +10,9 @@
 
 namespace {
 
-// What the canvas shows of a picture over a label: the label's text and place, and the
-// background colour.
+// What the canvas shows of a picture over a label: the label's text and the background colour.
 struct Look {
     QString text = QStringLiteral("A");
-    QPoint labelTopLeft{150, 150};  // twips
     QColor background{240, 240, 240};
 };
 
@@ -32,7 +30,7 @@ class Canvas {
     explicit Canvas(const Look& look) : canvas(std::make_unique<ui::Form1Canvas>()) {
         canvas->setFixedSize(80, 40);
         setBackground(look.background);
-        label = canvas->addLabel(QStringLiteral("label"), QRect(look.labelTopLeft, QSize(450, 255)),
+        label = canvas->addLabel(QStringLiteral("label"), QRect(150, 150, 450, 255),
                                  ui::defaultFont(), ui::DrawnLabel::Sizing::FixedBox, look.text);
         canvas->addPicture(QStringLiteral("frame"), QRectF(0, 0, 900, 600), drawFrame);
     }
@@ -67,27 +65,23 @@ class Form1CanvasTest : public QObject {
 
 void Form1CanvasTest::shouldShowChangesBehindAPicture_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QPoint>("labelTopLeft");
     QTest::addColumn<QColor>("background");
 
     const Look start;
-    QTest::newRow("label text") << QStringLiteral("W") << start.labelTopLeft << start.background;
-    QTest::newRow("label place") << start.text << QPoint(300, 165) << start.background;
-    QTest::newRow("background colour") << start.text << start.labelTopLeft << QColor(255, 255, 0);
+    QTest::newRow("label text") << QStringLiteral("W") << start.background;
+    QTest::newRow("background colour") << start.text << QColor(255, 255, 0);
 }
 
 void Form1CanvasTest::shouldShowChangesBehindAPicture() {
     QFETCH(QString, text);
-    QFETCH(QPoint, labelTopLeft);
     QFETCH(QColor, background);
 
     Canvas changed{Look()};
     const QImage before = changed.image();
     changed.label->showText(text);
-    changed.label->moveTo(labelTopLeft / 15);
     changed.setBackground(background);
 
-    const QImage expected = Canvas(Look{text, labelTopLeft, background}).image();
+    const QImage expected = Canvas(Look{text, background}).image();
     QVERIFY(expected != before);
     QCOMPARE(changed.image(), expected);
 }
