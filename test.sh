@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything in its own folder and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
-mapfile -t packages < <(grep -hv '^#' scripts/build-packages.txt scripts/packaging-packages.txt)
+mapfile -t packages < <(grep -hv '^#' scripts/build-packages.txt scripts/packaging-packages.txt \
+    scripts/desktop-packages.txt)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs=$(nproc)
 

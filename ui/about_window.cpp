@@ -28,11 +28,6 @@ constexpr float kOkPress = 30;
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
-// A position in twips, single precision, in whole pixels.
-int roundedPixels(float twips) {
-    return qRound(twips / kTwipsPerPixel);
-}
-
 // `Форма1`: the rectangle behind everything, a blue border around a blue hatch whose lines run
 // from upper left to lower right; between the lines the window's black shows.
 class HatchedRectangle : public QWidget {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "tests/support/qt/deferred_delete.h"
 #include "ui/about_window.h"
 #include "ui/pictures.h"
 
@@ -35,10 +36,7 @@ class PaintPlaces : public QObject {
     }
 };
 
-// Deletes what close() left for later, as the event loop would.
-void runDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using support::runDeferredDeletes;
 
 enum class Input { Key, LeftClick, RightClick, PressOnOkReleaseOutside };
 enum class Closing { CloseCall, PlatformRequest, SecondCloseCall, Deletion };

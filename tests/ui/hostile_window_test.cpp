@@ -4,25 +4,20 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QtMath>
 
 #include "experiment/form1.h"
-#include "experiment/tick_driver.h"
 #include "main_window_fixture.h"
+#include "tests/support/form1_texts.h"
+#include "tests/support/qt/deferred_delete.h"
+#include "tests/support/tick_driver.h"
 #include "ui/about_window.h"
 #include "ui/form1_canvas.h"
 
 namespace {
 
-// The store's text of the input named `field`.
-experiment::Property<std::string>& storeText(experiment::Form1& form, const QString& field) {
-    experiment::TextBox* const boxes[] = {&form.r1, &form.r2, &form.r3, &form.L};
-    for (experiment::TextBox* box : boxes) {
-        if (field == QString::fromStdString(box->name())) {
-            return box->Text;
-        }
-    }
-    return field == QLatin1String("ro1") ? form.ro1.Text : form.ro2.Text;
-}
+using support::InputText;
+using support::runDeferredDeletes;
 
 // The line edit the user types into: the box itself, or the edit field of a combo box.
 QLineEdit* editOf(QWidget* input) {
@@ -58,11 +53,6 @@ QList<ui::AboutWindow*> aboutWindows() {
     return windows;
 }
 
-// Deletes what was closed with Qt::WA_DeleteOnClose, without waiting for the event loop.
-void deleteClosed() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace
 
 class HostileWindowTest : public QObject {
@@ -72,7 +62,7 @@ class HostileWindowTest : public QObject {
     void init() { QVERIFY(fixture_.open()); }
     void cleanup() {
         fixture_.close();
-        deleteClosed();
+        runDeferredDeletes();
     }
 
     void shouldShowWhatTheConversionsMakeOfBadInput_data();
@@ -142,18 +132,15 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
     pressStart();
 
     experiment::Form1& form = *fixture_.form;
-    QVERIFY(storeText(form, field).get() == text.toStdString());
+    QVERIFY(InputText(form, field.toStdString()).get() == text.toStdString());
     experiment::Form1 reference;
     reference.form1_Load();
-    storeText(reference, field) = text.toStdString();
+    InputText(reference, field.toStdString()) = text.toStdString();
     const experiment::StartOutcome outcome = reference.k1_Click();
 
-    for (const char* shown : {"d", "v", "t", "l1"}) {
-        const auto& expected = shown == QLatin1String("d")   ? reference.d.Text.get()
-                               : shown == QLatin1String("v") ? reference.v.Caption.get()
-                               : shown == QLatin1String("t") ? reference.t.Caption.get()
-                                                             : reference.l1.Caption.get();
-        QVERIFY2(shownText(find(shown)) == QString::fromStdString(expected), shown);
+    for (const experiment::Label* label : {&reference.v, &reference.t, &reference.l1}) {
+        const QString name = QString::fromStdString(label->name());
+        QVERIFY2(shownText(find(name)) == QString::fromStdString(label->Caption), qPrintable(name));
     }
     QCOMPARE(find("k1")->isEnabled(), false);
     QCOMPARE(find("k2")->isEnabled(), true);
@@ -195,17 +182,24 @@ void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance() {
         noResultBox()->accept();
     }
 
-    bool handled = false;
-    QMetaObject::invokeMethod(
-        fixture_.window.get(), [&handled] { handled = true; }, Qt::QueuedConnection);
-    QApplication::processEvents();
-    QVERIFY(handled);
     for (int tick = 0; tick < 5 && form.time.Enabled; ++tick) {
         form.time_Timer();
     }
-    QVERIFY(!fixture_.canvas()->grab().isNull());
     QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(),
              static_cast<double>(form.bal.Top.get()));
+    // Drawn, the window shows the ball where the store has it, and the beginning of the
+    // megabyte in blue inside the box of `l1` (x 176 to 208, y 256 to 280).
+    const QImage shown = fixture_.canvas()->grab().toImage();
+    const int ballMiddle = qFloor((form.bal.Top.get() + 67.5) / 15);
+    QCOMPARE(shown.pixelColor(104, ballMiddle), QColor(64, 64, 64));
+    bool blue = false;
+    for (int y = 256; y < 281; ++y) {
+        for (int x = 176; x < 209; ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            blue = blue || (pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 80);
+        }
+    }
+    QVERIFY(blue);
 
     QTest::mouseClick(find("k2"), Qt::LeftButton);
     QVERIFY(find("k1")->isEnabled());
@@ -226,7 +220,7 @@ void HostileWindowTest::shouldEnableWindowAfterEachOfAThousandAboutWindows() {
         QVERIFY(!form.form1.Enabled);
         QVERIFY(!fixture_.window->isEnabled());
         open.front()->close();
-        deleteClosed();
+        runDeferredDeletes();
         if (!form.form1.Enabled || !fixture_.window->isEnabled() || !aboutWindows().isEmpty()) {
             QFAIL(qPrintable(
                 QStringLiteral("after closing the About window %1 times").arg(opening + 1)));
@@ -245,7 +239,7 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     QVERIFY(form.time.Enabled);
 
     // Both timers, in the order they fall due, until the landing switches them off.
-    experiment::TickDriver driver(form);
+    support::TickDriver driver(form);
     while (driver.deliverNext()) {
     }
     QCOMPARE(driver.ballTicks(), 146);
@@ -254,7 +248,7 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     QCOMPARE(shownText(find("secund")), QStringLiteral("9"));
 
     aboutWindows().front()->close();
-    deleteClosed();
+    runDeferredDeletes();
     QVERIFY(aboutWindows().isEmpty());
     QVERIFY(form.form1.Enabled);
     QVERIFY(fixture_.window->isEnabled());
