@@ -6,11 +6,15 @@
 #include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
+    // Set before the application exists, so the first window already carries them (on X11
+    // the window's class is the application name).
+    QCoreApplication::setApplicationName(QStringLiteral("stokes-demo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(STOKES_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("stokes-demo"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("stokes-demo.github.io"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(STOKES_APP_ID));
     QApplication application(argc, argv);
     ui::installQtRussian();
-#ifdef STOKES_APP_ID
-    QGuiApplication::setDesktopFileName(QStringLiteral(STOKES_APP_ID));
-#endif
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
     form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());

@@ -76,7 +76,7 @@ class Property {
     T value_;
 };
 
-// Positions and sizes are twips; Left and Top single precision.
+// Positions are twips, single precision.
 using Twips = float;
 
 class Form : public Control {
@@ -87,17 +87,14 @@ class Form : public Control {
     Property<bool> Enabled{*this, PropertyName::Enabled, true};
 };
 
-// A label stays where the design puts it: no handler moves one.
+// A label stays where the window's design puts it: no handler moves one, so the store holds only
+// its caption.
 class Label : public Control {
   public:
-    Label(ChangeHub& hub, std::string name, std::string caption, Twips left, Twips top)
+    Label(ChangeHub& hub, std::string name, std::string caption)
         : Control(hub, std::move(name)),
-          Caption(*this, PropertyName::Caption, std::move(caption)),
-          Left(left),
-          Top(top) {}
+          Caption(*this, PropertyName::Caption, std::move(caption)) {}
     Property<std::string> Caption;
-    const Twips Left;
-    const Twips Top;
 };
 
 class TextBox : public Control {

@@ -55,18 +55,18 @@ class Form1 {
     TextBox L{hub_, "L", "1"};
     // The mean diameter, written and read back by Start; never shown.
     TextBox d{hub_, "d", "0"};
-    Label v{hub_, "v", "", 4800, 5880};
-    Label t{hub_, "t", "", 4680, 5400};
-    Label l1{hub_, "l1", "L", 2640, 3840};
+    Label v{hub_, "v", ""};
+    Label t{hub_, "t", ""};
+    Label l1{hub_, "l1", "L"};
     CommandButton k1{hub_, "k1", "Старт"};
     CommandButton k2{hub_, "k2", "Сброс"};
     Timer time{hub_, "time", 0};
     Timer time2{hub_, "time2", 1000};
     Shape bal{hub_, "bal", 720};
-    Label desminut{hub_, "desminut", "0", 1080, 0};
-    Label minut{hub_, "minut", "0", 1320, 0};
-    Label dessecund{hub_, "dessecund", "0", 1680, 0};
-    Label secund{hub_, "secund", "0", 1920, 0};
+    Label desminut{hub_, "desminut", "0"};
+    Label minut{hub_, "minut", "0"};
+    Label dessecund{hub_, "dessecund", "0"};
+    Label secund{hub_, "secund", "0"};
     Menu help{hub_, "help", "?"};
 
   private:

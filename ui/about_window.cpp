@@ -29,11 +29,6 @@ constexpr float kOkPress = 30;
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
-// A position in twips, single precision, in whole pixels.
-int roundedPixels(float twips) {
-    return qRound(twips / kTwipsPerPixel);
-}
-
 // `Форма1`: the rectangle behind everything, a blue border around a blue hatch whose lines run
 // from upper left to lower right; between the lines the window's black shows.
 class HatchedRectangle : public QWidget {
@@ -103,11 +98,12 @@ struct Control {
 constexpr Control kControls[] = {
     {Kind::HatchedRectangle, "Форма1", 0, 0, 6615, 4095},
     {Kind::Picture, "Изображение2", 1440, 120, 4215, 855},
-    {Kind::OneLineLabel, "Метка6", 5160, 720, 825, 195, "Версия 2.0", Colour::HighlightText},
+    {Kind::OneLineLabel, "Метка6", 5160, 720, 825, 195, "Версия " STOKES_VERSION,
+     Colour::HighlightText},
     {Kind::Label, "Label2", 120, 3720, 3735, 255, "Исходный код: проект stokes-demo",
      Colour::LightGrey},
-    {Kind::Label, "Label1", 120, 3480, 3735, 255, "Выпуск 2.0, свободная программа, 2026",
-     Colour::LightGrey},
+    {Kind::Label, "Label1", 120, 3480, 3735, 255,
+     "Выпуск " STOKES_VERSION ", свободная программа, 2026", Colour::LightGrey},
     {Kind::Ok, "ok", 5760, 3360, 345, 285, "OK"},
     {Kind::Label, "Метка2", 1320, 2640, 735, 255, "Авторы:", Colour::HighlightText},
     {Kind::OneLineLabel, "Метка3", 2400, 2880, 2310, 195, "участники названы в истории",

@@ -60,6 +60,7 @@ class Form1CanvasTest : public QObject {
   private slots:
     void shouldShowChangesBehindAPicture_data();
     void shouldShowChangesBehindAPicture();
+    void shouldDrawStrokesReachingPastAPicturesBox();
 };
 
 void Form1CanvasTest::shouldShowChangesBehindAPicture_data() {
@@ -83,6 +84,29 @@ void Form1CanvasTest::shouldShowChangesBehindAPicture() {
     const QImage expected = Canvas(Look{text, background}).image();
     QVERIFY(expected != before);
     QCOMPARE(changed.image(), expected);
+}
+
+// A picture may reach a pixel past its box: a one-pixel outline centred on the box's edges
+// shows outside it too.
+void Form1CanvasTest::shouldDrawStrokesReachingPastAPicturesBox() {
+    ui::Form1Canvas canvas;
+    canvas.setFixedSize(40, 40);
+    // The box runs from pixel 10 to 29.
+    canvas.addPicture(QStringLiteral("outline"), QRectF(150, 150, 300, 300),
+                      [](QPainter& painter, const QRectF& box) {
+                          painter.save();
+                          painter.setRenderHint(QPainter::Antialiasing);
+                          painter.setPen(QPen(Qt::black, 15));
+                          painter.drawRect(box);
+                          painter.restore();
+                      });
+    QImage image(canvas.size(), QImage::Format_RGB32);
+    canvas.render(&image);
+    const QColor face = canvas.palette().color(QPalette::Button);
+    for (const QPoint outside : {QPoint(9, 20), QPoint(20, 9), QPoint(30, 20), QPoint(20, 30)}) {
+        const QColor shown = image.pixelColor(outside);
+        QVERIFY2(shown.lightness() < face.lightness(), qPrintable(shown.name()));
+    }
 }
 
 QTEST_MAIN(Form1CanvasTest)

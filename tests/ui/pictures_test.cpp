@@ -243,7 +243,7 @@ void PicturesTest::unitShouldBeBlackTextWithinItsRoom() {
     {
         QPainter painter(&image);
         painter.scale(1.0 / ui::kTwipsPerPixel, 1.0 / ui::kTwipsPerPixel);
-        ui::drawViscosityUnit(painter, QPointF(topLeft * ui::kTwipsPerPixel));
+        ui::drawViscosityUnit(painter, QPointF(topLeft * ui::kTwipsPerPixel), Qt::black);
     }
     QCOMPARE(ui::viscosityUnitText(), u"кг/(м*с)"_qs);
 
