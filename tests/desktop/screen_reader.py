@@ -232,7 +232,8 @@ def check_about(d, app, main):
 
     # Enter and Escape do nothing: the About window is still there once they have been handled.
     d.xdotool("windowactivate", "--sync", about_id)
-    d.xdotool("key", "--window", about_id, "Return", "Escape", "KP_Enter")
+    desktop.check(d.active() == about_id, "the About window takes the keys")
+    d.xdotool("key", "Return", "Escape", "KP_Enter")
     time.sleep(0.5)
     desktop.check(top_window(app, ABOUT) is not None, "Enter or Escape closed the About window")
     desktop.check(about_id in d.windows(main.pid), "Enter or Escape closed the About window")
