@@ -255,7 +255,6 @@ def check_about(d, app, main):
 
 
 def main(program):
-    desktop.require("xclip")
     with desktop.Desktop(accessibility=True) as d:
         events = Events()
         program_run = d.start(program)
