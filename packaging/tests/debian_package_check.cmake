@@ -30,7 +30,7 @@ set(expected_fields
     "Depends=(^|, )libstdc\\+\\+6 \\("
     "Depends=(^|, )libqt6core6 \\("
     "Depends=(^|, )libqt6widgets6 \\("
-    "Recommends=^fonts-liberation$"
+    "Recommends=^fonts-liberation, qt6-translations-l10n$"
     "Description=^falling-ball viscosity measurement for the physics lab\n .*Stokes' law"
 )
 foreach(row IN LISTS expected_fields)
