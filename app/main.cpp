@@ -3,12 +3,18 @@
 
 #include "experiment/form1.h"
 #include "ui/main_window.h"
+#include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-#ifdef STOKES_APP_ID
+    // Set before the application exists, so the first window already carries them (on X11
+    // the window's class is the application name).
+    QCoreApplication::setApplicationName(QStringLiteral("stokes-demo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(STOKES_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("stokes-demo"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("stokes-demo.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral(STOKES_APP_ID));
-#endif
+    QApplication application(argc, argv);
+    ui::installQtRussian();
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
     form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());

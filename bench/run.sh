@@ -24,7 +24,8 @@ scripts/ensure-packages.sh "${packages[@]}" libbenchmark-dev
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_BENCHMARKS=ON \
     >/dev/null
-cmake --build build/bench --target conversions_bench form1_probe baseline_probe bench_driver
+cmake --build build/bench --target conversions_bench form1_probe baseline_probe bench_driver \
+    paste_bench
 bin=build/bench/bench
 
 echo
@@ -74,3 +75,7 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 0.5
 QT_QPA_PLATFORM=xcb window_figures xcb
+
+echo
+echo "== A 10 MB paste into the fields and a full field with the focus, on X"
+QT_QPA_PLATFORM=xcb "$bin/paste_bench" 3

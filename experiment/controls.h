@@ -6,7 +6,7 @@
 
 namespace experiment {
 
-enum class PropertyName { Caption, Text, Enabled, Visible, Left, Top, Interval };
+enum class PropertyName { Caption, Text, Enabled, Top, Interval };
 
 class Control;
 
@@ -76,7 +76,7 @@ class Property {
     T value_;
 };
 
-// Positions and sizes are twips; Left and Top single precision.
+// Positions are twips, single precision.
 using Twips = float;
 
 class Form : public Control {
@@ -85,29 +85,23 @@ class Form : public Control {
         : Control(hub, std::move(name)), Caption(std::move(caption)) {}
     const std::string Caption;
     Property<bool> Enabled{*this, PropertyName::Enabled, true};
-    Property<bool> Visible{*this, PropertyName::Visible, false};
 };
 
+// A label stays where the window's design puts it: no handler moves one, so the store holds only
+// its caption.
 class Label : public Control {
   public:
-    Label(ChangeHub& hub, std::string name, std::string caption, Twips left, Twips top)
+    Label(ChangeHub& hub, std::string name, std::string caption)
         : Control(hub, std::move(name)),
-          Caption(*this, PropertyName::Caption, std::move(caption)),
-          Left(*this, PropertyName::Left, left),
-          Top(*this, PropertyName::Top, top) {}
+          Caption(*this, PropertyName::Caption, std::move(caption)) {}
     Property<std::string> Caption;
-    Property<Twips> Left;
-    Property<Twips> Top;
 };
 
 class TextBox : public Control {
   public:
-    TextBox(ChangeHub& hub, std::string name, std::string text, bool visible = true)
-        : Control(hub, std::move(name)),
-          Text(*this, PropertyName::Text, std::move(text)),
-          Visible(*this, PropertyName::Visible, visible) {}
+    TextBox(ChangeHub& hub, std::string name, std::string text)
+        : Control(hub, std::move(name)), Text(*this, PropertyName::Text, std::move(text)) {}
     Property<std::string> Text;
-    Property<bool> Visible;
 };
 
 class ComboBox : public Control {

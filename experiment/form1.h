@@ -30,7 +30,8 @@ class Form1 {
     void addListener(ChangeListener& listener) { hub_.addListener(listener); }
     void removeListener(ChangeListener& listener) { hub_.removeListener(listener); }
 
-    // The separator of the numbers the window shows; typed inputs always use the period.
+    // The separator of the numbers the window shows, the period if `separator` is empty; typed
+    // inputs always use the period.
     void setDecimalSeparator(std::string separator);
     const std::string& decimalSeparator() const { return decimalSeparator_; }
 
@@ -52,19 +53,20 @@ class Form1 {
     ComboBox ro1{hub_, "ro1", "Свинец", {"Алюминий", "Железо", "Олово", "Свинец"}, true};
     ComboBox ro2{hub_, "ro2", "Глицерин", {"Глицерин", "Масло машинное"}, false};
     TextBox L{hub_, "L", "1"};
-    TextBox d{hub_, "d", "0", false};
-    Label v{hub_, "v", "", 4800, 5880};
-    Label t{hub_, "t", "", 4680, 5400};
-    Label l1{hub_, "l1", "L", 2640, 3840};
+    // The mean diameter, written and read back by Start; never shown.
+    TextBox d{hub_, "d", "0"};
+    Label v{hub_, "v", ""};
+    Label t{hub_, "t", ""};
+    Label l1{hub_, "l1", "L"};
     CommandButton k1{hub_, "k1", "Старт"};
     CommandButton k2{hub_, "k2", "Сброс"};
     Timer time{hub_, "time", 0};
     Timer time2{hub_, "time2", 1000};
     Shape bal{hub_, "bal", 720};
-    Label desminut{hub_, "desminut", "0", 1080, 0};
-    Label minut{hub_, "minut", "0", 1320, 0};
-    Label dessecund{hub_, "dessecund", "0", 1680, 0};
-    Label secund{hub_, "secund", "0", 1920, 0};
+    Label desminut{hub_, "desminut", "0"};
+    Label minut{hub_, "minut", "0"};
+    Label dessecund{hub_, "dessecund", "0"};
+    Label secund{hub_, "secund", "0"};
     Menu help{hub_, "help", "?"};
 
   private:

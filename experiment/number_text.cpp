@@ -139,9 +139,6 @@ std::string FormatNumber(double value, std::string_view decimalSeparator) {
 }
 
 std::optional<double> ReadNumber(std::string_view text, std::string_view decimalSeparator) {
-    if (decimalSeparator.empty()) {
-        decimalSeparator = ".";
-    }
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }

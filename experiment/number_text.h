@@ -6,7 +6,8 @@
 
 namespace experiment {
 
-// The conversions between numbers and the texts that the window shows.
+// The conversions between numbers and the texts that the window shows. A decimal separator is
+// never empty: Form1::setDecimalSeparator gives the period for an empty one.
 
 // The longest leading decimal number of a typed text: leading blanks skipped, an optional sign,
 // digits with at most one period (in every locale), an optional exponent after E or e. Reading

@@ -19,7 +19,7 @@
 #include "experiment/form1.h"
 #include "experiment/number_text.h"
 #include "experiment/reference_data.h"
-#include "experiment/tick_driver.h"
+#include "tests/support/tick_driver.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ class Session {
 
     FuzzedDataProvider& input_;
     experiment::Form1 form_;
-    experiment::TickDriver driver_{form_};
+    support::TickDriver driver_{form_};
     std::int64_t ticksAtStart_ = 0;
 };
 

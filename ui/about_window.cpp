@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "pictures.h"
 #include "placement.h"
@@ -28,11 +29,6 @@ constexpr float kOkPress = 30;
 
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
-
-// A position in twips, single precision, in whole pixels.
-int roundedPixels(float twips) {
-    return qRound(twips / kTwipsPerPixel);
-}
 
 // `Форма1`: the rectangle behind everything, a blue border around a blue hatch whose lines run
 // from upper left to lower right; between the lines the window's black shows.
@@ -103,11 +99,12 @@ struct Control {
 constexpr Control kControls[] = {
     {Kind::HatchedRectangle, "Форма1", 0, 0, 6615, 4095},
     {Kind::Picture, "Изображение2", 1440, 120, 4215, 855},
-    {Kind::OneLineLabel, "Метка6", 5160, 720, 825, 195, "Версия 2.0", Colour::HighlightText},
+    {Kind::OneLineLabel, "Метка6", 5160, 720, 825, 195, "Версия " STOKES_VERSION,
+     Colour::HighlightText},
     {Kind::Label, "Label2", 120, 3720, 3735, 255, "Исходный код: проект stokes-demo",
      Colour::LightGrey},
-    {Kind::Label, "Label1", 120, 3480, 3735, 255, "Выпуск 2.0, свободная программа, 2026",
-     Colour::LightGrey},
+    {Kind::Label, "Label1", 120, 3480, 3735, 255,
+     "Выпуск " STOKES_VERSION ", свободная программа, 2026", Colour::LightGrey},
     {Kind::Ok, "ok", 5760, 3360, 345, 285, "OK"},
     {Kind::Label, "Метка2", 1320, 2640, 735, 255, "Авторы:", Colour::HighlightText},
     {Kind::OneLineLabel, "Метка3", 2400, 2880, 2310, 195, "участники названы в истории",
@@ -163,7 +160,11 @@ QLabel* makeLabel(const Control& control, QWidget* window) {
 
 // "OK": red on opaque black in a single-line border, sized to its text.
 QLabel* makeOk(const Control& control, QWidget* window) {
-    auto* ok = new QLabel(QString::fromUtf8(control.text), window);
+    auto* ok = new QLabel(window);
+    // Named before its text: a screen reader may ask for the label as soon as it has one, and
+    // knows it as the button it acts as by its name.
+    ok->setObjectName(QString::fromUtf8(control.name));
+    ok->setText(QString::fromUtf8(control.text));
     ok->setAccessibleDescription(QStringLiteral("Закрывает окно «О программе...»"));
     ok->setFont(serifFont(9.75, true));
     setColour(ok, QPalette::WindowText, kRed);
@@ -220,8 +221,11 @@ void pauseForAnEighthOfASecond() {
 
 AboutWindow::AboutWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    installAccessibility();
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
+    // A minimised window is named by its icon text.
+    setWindowIconText(windowTitle());
     setWindowIcon(ui::windowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(pixels(kClientWidth), pixels(kClientHeight));
@@ -241,6 +245,8 @@ AboutWindow::AboutWindow(QWidget* parent)
             setOkLeft(static_cast<float>(control.left));
             setOkTop(static_cast<float>(control.top));
             ok_->installEventFilter(this);
+        } else if (control.kind == Kind::Picture) {
+            widget->setAccessibleName(QStringLiteral("Метод Стокса"));
         }
     }
 }

@@ -17,6 +17,11 @@ class AboutWindow : public QWidget {
     explicit AboutWindow(QWidget* parent = nullptr);
     ~AboutWindow() override;
 
+    // The Click of `ok`: the label is pressed in by 30 twips for an eighth of a second, then
+    // the window closes. A click of the mouse on the label runs it, and so does a screen
+    // reader's press of the label.
+    void ok_Click();
+
   signals:
     void closed();
 
@@ -26,10 +31,6 @@ class AboutWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // The Click of `ok`: the label is pressed in by 30 twips for an eighth of a second, then
-    // the window closes.
-    void ok_Click();
-
     // `Left` and `Top` of `ok` in twips, single precision; setting one moves the label.
     void setOkLeft(float left);
     void setOkTop(float top);

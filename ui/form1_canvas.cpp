@@ -13,24 +13,27 @@
 namespace ui {
 namespace {
 
-constexpr double kTwipsPerPixelF = kTwipsPerPixel;
-
-QRect toPixels(const QRect& twips) {
-    return pixelRect(twips.left(), twips.top(), twips.width(), twips.height());
-}
-
 // Runs draw with the painter in twips, the window's design units.
 template <typename Draw>
 void inTwips(QPainter& painter, Draw&& draw) {
     painter.save();
-    painter.scale(1 / kTwipsPerPixelF, 1 / kTwipsPerPixelF);
+    painter.scale(exactPixels(1), exactPixels(1));
     std::forward<Draw>(draw)();
     painter.restore();
 }
 
-// Twips in pixels, as exactly as a double holds them.
-QRectF toPixelsF(const QRectF& twips) {
-    return {twips.topLeft() / kTwipsPerPixelF, twips.size() / kTwipsPerPixelF};
+// Fills the disc inscribed in `box` with the whole pixels whose centres lie inside its circle:
+// as round as pixels allow, and without an edge blended into what lies behind.
+void fillDisc(QPainter& painter, const QRect& box, const QColor& colour) {
+    const QPointF centre = QRectF(box).center();
+    const double radius = box.width() / 2.0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const double across = y + 0.5 - centre.y();
+        const double half = std::sqrt(std::max(0.0, radius * radius - across * across));
+        const int left = int(std::ceil(centre.x() - half - 0.5));
+        const int right = int(std::floor(centre.x() + half - 0.5));
+        painter.fillRect(QRect(left, y, right - left + 1, 1), colour);
+    }
 }
 
 class DrawnLine : public QObject, public Drawable {
@@ -40,7 +43,7 @@ class DrawnLine : public QObject, public Drawable {
         setObjectName(name);
         // Half the pen across the line, and a pixel more for the shift and the rounding below.
         const double reach = look_.width / 2.0 + 1;
-        bounds_ = toPixelsF(QRectF(line_.p1(), line_.p2()).normalized())
+        bounds_ = exactPixelRect(QRectF(line_.p1(), line_.p2()).normalized())
                       .adjusted(-reach, -reach, reach, reach)
                       .toAlignedRect();
     }
@@ -50,8 +53,8 @@ class DrawnLine : public QObject, public Drawable {
             // Widths in pixels of the design, so the lines scale with the screen. A line of odd
             // width is moved across by half a pixel to fill whole pixels; along its length it
             // ends before its end point.
-            const double width = look_.width * kTwipsPerPixelF;
-            const double across = look_.width % 2 == 1 ? kTwipsPerPixelF / 2 : 0;
+            const double width = exactTwips(look_.width);
+            const double across = look_.width % 2 == 1 ? exactTwips(0.5) : 0;
             const QPointF shift = line_.dx() == 0 ? QPointF(across, 0) : QPointF(0, across);
             painter.setPen(QPen(look_.colour.value_or(palette.color(QPalette::WindowText)), width,
                                 look_.style, Qt::FlatCap));
@@ -81,7 +84,7 @@ class Form1Canvas::Picture : public QObject, public Drawable {
           canvas_(canvas),
           place_(canvas->drawables_.size()),
           box_(twipsBox),
-          bounds_(toPixelsF(twipsBox).toAlignedRect().adjusted(-1, -1, 1, 1)),
+          bounds_(exactPixelRect(twipsBox).toAlignedRect().adjusted(-1, -1, 1, 1)),
           draw_(std::move(draw)) {
         setObjectName(name);
     }
@@ -167,10 +170,6 @@ void DrawnLabel::showText(const QString& text) {
     }
 }
 
-void DrawnLabel::moveTo(const QPoint& topLeft) {
-    place(QRect(topLeft, size()));
-}
-
 void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     const QRect box = geometry();
     painter.save();
@@ -189,18 +188,16 @@ DrawnBall::DrawnBall(Form1Canvas* canvas, const QString& name, const QRectF& twi
     setObjectName(name);
 }
 
-QRect DrawnBall::bounds() const {
+QRect DrawnBall::disc() const {
     // Checked in double before anything becomes an int: the top may be infinite or huge.
-    const double canvasHeight = canvas_->height() * kTwipsPerPixelF;
-    if (!std::isfinite(top_) || top_ + box_.height() <= 0 || top_ >= canvasHeight) {
+    if (!std::isfinite(top_) || top_ + box_.height() <= 0 ||
+        top_ >= exactTwips(canvas_->height())) {
         return {};
     }
+    // On whole pixels, so that the outline is a pixel of its own.
     const double diameter = std::min(box_.width(), box_.height());
-    const QRectF disc(box_.left() + (box_.width() - diameter) / 2, top_, diameter, diameter);
-    const QRectF pixels(disc.left() / kTwipsPerPixelF, disc.top() / kTwipsPerPixelF,
-                        disc.width() / kTwipsPerPixelF, disc.height() / kTwipsPerPixelF);
-    // One pixel more on each side for the outline and its antialiasing.
-    return pixels.toAlignedRect().adjusted(-1, -1, 1, 1);
+    return {roundedPixels(box_.left() + (box_.width() - diameter) / 2), roundedPixels(top_),
+            roundedPixels(diameter), roundedPixels(diameter)};
 }
 
 void DrawnBall::setTop(double twipsTop) {
@@ -219,19 +216,19 @@ void DrawnBall::setTop(double twipsTop) {
 }
 
 void DrawnBall::draw(QPainter& painter, const QPalette& palette) const {
-    if (bounds().isEmpty()) {
+    const QRect disc = this->disc();
+    if (disc.isEmpty()) {
         return;
     }
-    const double diameter = std::min(box_.width(), box_.height());
-    const QRectF disc(box_.left() + (box_.width() - diameter) / 2, top_, diameter, diameter);
-    inTwips(painter, [&] {
-        painter.setRenderHint(QPainter::Antialiasing);
-        // A one-pixel outline inside the disc's box.
-        const double half = kTwipsPerPixelF / 2;
-        painter.setPen(QPen(palette.color(QPalette::WindowText), kTwipsPerPixelF));
-        painter.setBrush(QColor(64, 64, 64));
-        painter.drawEllipse(disc.adjusted(half, half, -half, -half));
-    });
+    painter.save();
+    // In device pixels: at a screen scale of 2 the outline is two of them, as every line is.
+    const QTransform toDevice = painter.deviceTransform();
+    painter.setWorldTransform(toDevice.inverted(), true);
+    const QRect box = toDevice.mapRect(QRectF(disc)).toRect();
+    const int outline = std::max(1, qRound(toDevice.m11()));
+    fillDisc(painter, box, palette.color(QPalette::WindowText));
+    fillDisc(painter, box.adjusted(outline, outline, -outline, -outline), QColor(64, 64, 64));
+    painter.restore();
 }
 
 Form1Canvas::Form1Canvas(QWidget* parent) : QWidget(parent) {
@@ -244,7 +241,7 @@ Form1Canvas::Form1Canvas(QWidget* parent) : QWidget(parent) {
 DrawnLabel* Form1Canvas::addLabel(const QString& name, const QRect& twipsBox, const QFont& font,
                                   DrawnLabel::Sizing sizing, const QString& text,
                                   std::optional<QColor> colour) {
-    auto* label = new DrawnLabel(this, name, toPixels(twipsBox), font, sizing, colour);
+    auto* label = new DrawnLabel(this, name, pixelRect(twipsBox), font, sizing, colour);
     label->showText(text);
     drawables_.push_back(label);
     return label;

@@ -41,7 +41,6 @@ class DrawnLabel : public QLabel, public Drawable {
 
     // Shows a new text; a label sized to its text takes the size of its one line.
     void showText(const QString& text);
-    void moveTo(const QPoint& topLeft);
 
     void draw(QPainter& painter, const QPalette& palette) const override;
     QRect bounds() const override { return geometry(); }
@@ -64,8 +63,9 @@ struct LineLook {
     Qt::PenStyle style = Qt::SolidLine;
 };
 
-// The ball, a disc as high as its box and centred across it. Its top may be anywhere, also far
-// outside the window or infinite; only a ball that overlaps the canvas is drawn.
+// The ball, a disc as high as its box and centred across it, filled dark grey inside an outline
+// of one pixel of window text. Its top may be anywhere, also far outside the window or infinite;
+// only a ball that overlaps the canvas is drawn.
 class DrawnBall : public QObject, public Drawable {
   public:
     DrawnBall(Form1Canvas* canvas, const QString& name, const QRectF& twipsBox);
@@ -74,10 +74,12 @@ class DrawnBall : public QObject, public Drawable {
     double top() const { return top_; }
 
     void draw(QPainter& painter, const QPalette& palette) const override;
-    // The pixels the ball covers; empty while it lies wholly outside the canvas.
-    QRect bounds() const override;
+    QRect bounds() const override { return disc(); }
 
   private:
+    // The pixels of the canvas the disc covers; empty while it lies wholly outside the canvas.
+    QRect disc() const;
+
     Form1Canvas* canvas_;
     QRectF box_;
     double top_;

@@ -13,11 +13,13 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
-#include <limits>
 
 #include "about_window.h"
+#include "accessibility.h"
+#include "alphabet_order.h"
 #include "fonts.h"
 #include "form1_canvas.h"
+#include "form1_design.h"
 #include "pictures.h"
 #include "placement.h"
 #include "twips.h"
@@ -26,10 +28,16 @@ namespace ui {
 namespace {
 
 using experiment::PropertyName;
-using Sizing = DrawnLabel::Sizing;
 
 constexpr int kClientWidth = 9420;
 constexpr int kClientHeight = 7320;
+
+// The most characters a text box or combo box field takes; a longer paste keeps its beginning.
+// A one-line field draws its whole text again on every blink of the cursor, and past a few
+// million characters laying it out takes minutes. At 10 000 a 10 MB paste is cut in a few
+// milliseconds and a full, focused field costs about half a per cent of a core; Qt's usual 32 767
+// costs one and a half (bench/paste_bench). No number or name a student types comes near it.
+constexpr int kLongestFieldText = 10'000;
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
@@ -39,8 +47,54 @@ QString fromStore(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QRect toPixels(const QRect& twips) {
-    return pixelRect(twips.left(), twips.top(), twips.width(), twips.height());
+QFont fontOf(form1_design::Look look) {
+    using form1_design::Look;
+    switch (look) {
+        case Look::Heading:
+            return sansFont(8.25, true, true);
+        case Look::Stopwatch:
+            return sansFont(13.5, true);
+        default:
+            return defaultFont();
+    }
+}
+
+// A label's colour; without one it takes button text, a line window text.
+std::optional<QColor> colourOf(form1_design::Look look) {
+    using form1_design::Look;
+    switch (look) {
+        case Look::Distance:
+            return kBlue;
+        case Look::Stopwatch:
+            return kGreen;
+        case Look::Mark:
+            return kRed;
+        default:
+            return std::nullopt;
+    }
+}
+
+LineLook lineLookOf(form1_design::Look look) {
+    using form1_design::Look;
+    switch (look) {
+        case Look::Mark:
+        case Look::Dimension:
+            return {colourOf(look), 1, Qt::DashDotDotLine};
+        case Look::Divider:
+            return {colourOf(look), 2};
+        default:
+            return {colourOf(look)};
+    }
+}
+
+const form1_design::StoreLabel& storeLabelNamed(const experiment::Form1& form, const char* name) {
+    const auto named = [&](const form1_design::StoreLabel& entry) {
+        return (form.*entry.label).name() == name;
+    };
+    const auto* found = std::find_if(std::begin(form1_design::kStoreLabels),
+                                     std::end(form1_design::kStoreLabels), named);
+    Q_ASSERT(found != std::end(form1_design::kStoreLabels));
+    return *found;
 }
 
 // A push button that is never a default button: Enter and Return press it only while it has the
@@ -89,37 +143,19 @@ QString noResultText(experiment::StartOutcome outcome) {
            QStringLiteral(" Нажмите «Сброс».");
 }
 
-// A character's place in the alphabet, shared by a capital and its small letter. Code-point
-// order is the alphabet's for а..я but for ё, which belongs right after е. Other characters
-// keep the order of their code points, below the Cyrillic letters.
-int alphabetPlace(QChar character) {
-    const char16_t small = character.toLower().unicode();
-    return small == u'ё' ? 2 * u'е' + 1 : 2 * small;
-}
-
 }  // namespace
-
-bool precedesAlphabetically(const QString& first, const QString& second) {
-    const auto placeBefore = [](QChar a, QChar b) { return alphabetPlace(a) < alphabetPlace(b); };
-    if (std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end(),
-                                     placeBefore)) {
-        return true;
-    }
-    if (std::lexicographical_compare(second.begin(), second.end(), first.begin(), first.end(),
-                                     placeBefore)) {
-        return false;
-    }
-    return first < second;
-}
 
 MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     : QMainWindow(parent), form_(form), canvas_(new Form1Canvas(this)) {
+    installAccessibility();
     setObjectName(fromStore(form_.form1.name()));
     // A fixed border with minimise and close buttons, and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(fromStore(form_.form1.Caption));
+    // A minimised window is named by its icon text.
+    setWindowIconText(windowTitle());
     setWindowIcon(ui::windowIcon());
 
     canvas_->setFixedSize(pixels(kClientWidth), pixels(kClientHeight));
@@ -129,6 +165,7 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     buildCanvas();
     buildInputs();
     setFocusOrder();
+    new StopwatchReading(form_, canvas_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     mirrors_[&form_.form1] = [this](PropertyName property) {
@@ -153,83 +190,67 @@ void MainWindow::buildMenu() {
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* help = menuBar()->addAction(caption);
     help->setObjectName(fromStore(form_.help.name()));
+    // What a screen reader says of "?"; the window has no status bar to show it.
+    help->setStatusTip(QStringLiteral("О программе"));
     connect(help, &QAction::triggered, this, &MainWindow::openAbout);
 }
 
 void MainWindow::buildCanvas() {
-    const QFont font = defaultFont();
-    const QFont heading = sansFont(8.25, true, true);
-    const QFont stopwatch = sansFont(13.5, true);
-    const LineLook mark{kRed, 1, Qt::DashDotDotLine};
-    const LineLook dimension{std::nullopt, 1, Qt::DashDotDotLine};
-    Form1Canvas& canvas = *canvas_;
-    auto fixed = [&](const char* name, QRect box, const QFont& labelFont, Sizing sizing,
-                     const char* text) {
-        canvas.addLabel(QString::fromUtf8(name), box, labelFont, sizing, QString::fromUtf8(text));
-    };
-    // The store's labels keep their places in the store; the design gives their boxes.
-    auto bound = [&](experiment::Label& label, QSize size, const QFont& labelFont, Sizing sizing,
-                     std::optional<QColor> colour, const QString& description) {
-        const QRect box(QPoint(qRound(label.Left.get()), qRound(label.Top.get())), size);
-        DrawnLabel* drawn = canvas.addLabel(fromStore(label.name()), box, labelFont, sizing,
-                                            fromStore(label.Caption), colour);
-        drawn->setAccessibleDescription(description);
-        bindLabel(label, drawn);
-    };
-
-    // Back to front.
-    canvas.addPicture(QStringLiteral("Изображение3"), QRectF(840, 480, 1515, 1035), drawGlassTop);
-    bound(form_.l1, {495, 375}, font, Sizing::FixedBox, kBlue,
-          QStringLiteral("Расстояние между метками, м"));
-    canvas.addPicture(QStringLiteral("Изображение1"), QRectF(840, 960, 1515, 6075), drawTube);
-    canvas.addLine(QStringLiteral("Строка1"), QLineF(840, 1560, 2640, 1560), mark);
-    canvas.addLine(QStringLiteral("Строка3"), QLineF(2640, 1560, 2640, 3720), dimension);
-    canvas.addLine(QStringLiteral("Строка4"), QLineF(2640, 4200, 2640, 6720), dimension);
-    // The divider runs on past the bottom of the window.
-    canvas.addLine(QStringLiteral("Строка5"), QLineF(3480, 0, 3480, 7560), {std::nullopt, 2});
-    fixed("Метка2", {3720, 120, 1215, 255}, heading, Sizing::FixedBox, "Параметры:");
-    fixed("Метка3", {3840, 720, 1755, 195}, font, Sizing::ToText, "Диаметр дробинки (м):");
-    fixed("Метка7", {3960, 1440, 1035, 195}, font, Sizing::ToText, "Дробинка из:");
-    fixed("Метка8", {3960, 2160, 1710, 195}, font, Sizing::ToText, "Изучаемая жидкость :");
-    fixed("Метка9", {3960, 2880, 2460, 195}, font, Sizing::ToText, "Расстояние между метками (м):");
-    // A Latin t for the temperature, and a Cyrillic С for Celsius.
-    fixed("Метка10", {3960, 3600, 2865, 195}, font, Sizing::ToText,
-          "Эксперимент проводится при t = 18 С");
-    canvas.addLine(QStringLiteral("Строка6"), QLineF(3840, 4680, 9120, 4680), {});
-    fixed("Метка11", {3960, 5400, 735, 255}, font, Sizing::FixedBox, "Время :");
-    fixed("Метка12", {3960, 5880, 975, 255}, font, Sizing::FixedBox, "Вязкость : ");
-    bound(form_.t, {495, 255}, font, Sizing::FixedBox, std::nullopt,
-          QStringLiteral("Время падения, с"));
-    bound(form_.v, {495, 255}, font, Sizing::FixedBox, std::nullopt,
-          QStringLiteral("Вязкость, Па·с"));
-    fixed("Метка1", {5280, 5400, 375, 255}, font, Sizing::FixedBox, "сек.");
-    canvas.addPicture(
-        QStringLiteral("Изображение2"),
-        QRectF(QPointF(5400, 5880), kViscosityUnitSize * kTwipsPerPixel),
-        [](QPainter& painter, const QRectF& box) { drawViscosityUnit(painter, box.topLeft()); });
-    canvas.addLine(QStringLiteral("Строка2"), QLineF(840, 6770, 2640, 6770), mark);
-    ball_ = canvas.addBall(fromStore(form_.bal.name()), QRectF(1440, form_.bal.Top, 255, 135));
-    mirrors_[&form_.bal] = [this](PropertyName property) {
-        if (property == PropertyName::Top) {
-            ball_->setTop(form_.bal.Top);
+    using form1_design::Kind;
+    for (const form1_design::Control& control : form1_design::kControls) {
+        const QString name = QString::fromUtf8(control.name);
+        const QRect box(control.left, control.top, control.width, control.height);
+        switch (control.kind) {
+            case Kind::GlassTop:
+                canvas_->addPicture(name, box, drawGlassTop);
+                break;
+            case Kind::Tube:
+                canvas_->addPicture(name, box, drawTube);
+                break;
+            case Kind::ViscosityUnit:
+                // In window text, which the canvas's palette gives when the picture is drawn.
+                canvas_->addPicture(
+                    name, box, [canvas = canvas_](QPainter& painter, const QRectF& unitBox) {
+                        drawViscosityUnit(painter, unitBox.topLeft(),
+                                          canvas->palette().color(QPalette::WindowText));
+                    });
+                break;
+            case Kind::Label:
+                canvas_->addLabel(name, box, fontOf(control.look), control.sizing,
+                                  QString::fromUtf8(control.text), colourOf(control.look));
+                break;
+            case Kind::StoreLabel: {
+                const form1_design::StoreLabel& bound = storeLabelNamed(form_, control.name);
+                experiment::Label& label = form_.*bound.label;
+                DrawnLabel* drawn =
+                    canvas_->addLabel(name, box, fontOf(control.look), control.sizing,
+                                      fromStore(label.Caption), colourOf(control.look));
+                drawn->setAccessibleDescription(QString::fromUtf8(bound.description));
+                bindLabel(label, drawn);
+                break;
+            }
+            case Kind::Line:
+                canvas_->addLine(name,
+                                 QLineF(control.left, control.top, control.width, control.height),
+                                 lineLookOf(control.look));
+                break;
+            case Kind::Ball:
+                // The design gives the box; the store where the ball is now.
+                ball_ = canvas_->addBall(
+                    name, QRectF(control.left, form_.bal.Top, control.width, control.height));
+                mirrors_[&form_.bal] = [this](PropertyName property) {
+                    if (property == PropertyName::Top) {
+                        ball_->setTop(form_.bal.Top);
+                    }
+                };
+                break;
         }
-    };
-    fixed("Метка6", {3840, 4800, 1215, 255}, heading, Sizing::FixedBox, "Результат:");
-    const QSize digit(180, 360);
-    bound(form_.minut, digit, stopwatch, Sizing::ToText, kGreen,
-          QStringLiteral("Секундомер: минуты"));
-    bound(form_.secund, digit, stopwatch, Sizing::ToText, kGreen,
-          QStringLiteral("Секундомер: секунды"));
-    canvas.addLabel(QStringLiteral("Метка15"), {1560, 0, 105, 360}, stopwatch, Sizing::ToText,
-                    QStringLiteral(":"), kGreen);
-    bound(form_.dessecund, digit, stopwatch, Sizing::ToText, kGreen,
-          QStringLiteral("Секундомер: десятки секунд"));
-    bound(form_.desminut, digit, stopwatch, Sizing::ToText, kGreen,
-          QStringLiteral("Секундомер: десятки минут"));
+    }
 }
 
 void MainWindow::buildInputs() {
-    bindTextBox(form_.d, {4920, 120, 495, 285}, QStringLiteral("Средний диаметр дробинки, м"));
+    // The mean diameter `d` is never shown: it gets no widget, so neither the keyboard nor a
+    // screen reader can reach it.
     QLineEdit* firstDiameter = bindTextBox(form_.r1, {5760, 720, 1095, 285},
                                            QStringLiteral("Диаметр дробинки, измерение 1, м"));
     bindTextBox(form_.r2, {6960, 720, 1095, 285},
@@ -263,8 +284,8 @@ void MainWindow::buildInputs() {
 
 void MainWindow::setFocusOrder() {
     // r3 comes before r2, although r2 stands left of it.
-    const char* const order[] = {"k1", "r1", "r3", "r2",        "ro1",      "ro2",
-                                 "L",  "k2", "d",  "Комманда1", "Комманда2"};
+    const char* const order[] = {"k1",  "r1", "r3", "r2",        "ro1",
+                                 "ro2", "L",  "k2", "Комманда1", "Комманда2"};
     QWidget* previous = nullptr;
     for (const char* name : order) {
         auto* widget =
@@ -281,10 +302,9 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
                                    const QString& description) {
     auto* edit = new QLineEdit(fromStore(box.Text), canvas_);
     edit->setObjectName(fromStore(box.name()));
-    edit->setGeometry(toPixels(twipsBox));
-    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setGeometry(pixelRect(twipsBox));
+    edit->setMaxLength(kLongestFieldText);
     edit->setAccessibleName(description);
-    edit->setHidden(!box.Visible);
     connect(edit, &QLineEdit::textEdited, this,
             [&box](const QString& text) { box.Text = text.toStdString(); });
     mirrors_[&box] = [&box, edit](PropertyName property) {
@@ -293,8 +313,6 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
             if (edit->text() != text) {
                 edit->setText(text);
             }
-        } else if (property == PropertyName::Visible) {
-            edit->setVisible(box.Visible);
         }
     };
     return edit;
@@ -304,12 +322,12 @@ QComboBox* MainWindow::bindComboBox(experiment::ComboBox& box, const QRect& twip
                                     const QString& description) {
     auto* combo = new QComboBox(canvas_);
     combo->setObjectName(fromStore(box.name()));
-    combo->setGeometry(toPixels(twipsBox));
+    combo->setGeometry(pixelRect(twipsBox));
     combo->setEditable(true);
     // Typed names stay out of the list, and nothing is completed for the user.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    combo->lineEdit()->setMaxLength(kLongestFieldText);
     // On Linux a combo box is announced by its text; its edit field carries the name.
     combo->setAccessibleName(description);
     combo->lineEdit()->setAccessibleName(description);
@@ -345,7 +363,7 @@ QPushButton* MainWindow::addButton(const QString& name, const QString& caption,
                                    const QRect& twipsBox, const QString& description) {
     auto* button = new CommandButtonWidget(caption, canvas_);
     button->setObjectName(name);
-    button->setGeometry(toPixels(twipsBox));
+    button->setGeometry(pixelRect(twipsBox));
     button->setAccessibleName(description);
     return button;
 }
@@ -367,9 +385,6 @@ void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     mirrors_[&label] = [&label, drawn](PropertyName property) {
         if (property == PropertyName::Caption) {
             drawn->showText(fromStore(label.Caption));
-        } else if (property == PropertyName::Left || property == PropertyName::Top) {
-            drawn->moveTo(
-                toPixels(QRect(qRound(label.Left.get()), qRound(label.Top.get()), 0, 0)).topLeft());
         }
     };
 }

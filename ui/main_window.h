@@ -19,11 +19,6 @@ class DrawnBall;
 class DrawnLabel;
 class Form1Canvas;
 
-// Russian alphabetical order, the order of a sorted list: letters by their place in the
-// alphabet, a capital with its small letter, Ё and ё right after Е and е; names that differ in
-// case alone put the capitals first.
-bool precedesAlphabetically(const QString& first, const QString& second);
-
 // The main window `form1`. The store's controls are the only state: every event of the window
 // goes to the store's handler, and the window then shows each property the store reports as
 // changed. Typed text goes into the store as it is typed.

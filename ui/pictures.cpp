@@ -1,10 +1,13 @@
 #include "pictures.h"
 
 #include <QtCore/qapplicationstatic.h>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "fonts.h"
 #include "twips.h"
@@ -64,12 +67,20 @@ QPainterPath nearRim(const QRectF& topEllipse) {
 
 void strokeCylinder(QPainter& painter, const QRectF& topEllipse, const QRectF& bottomEllipse,
                     qreal width) {
-    painter.save();
-    painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(cylinderOutline(topEllipse, bottomEllipse));
-    painter.drawPath(nearRim(topEllipse));
-    painter.restore();
+    // The strokes are filled as outlines: a pen of one pixel would take Qt's thin-line path,
+    // which leaves the topmost pixel of a curve a quarter lighter than its neighbours.
+    QPainterPathStroker stroker(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    painter.fillPath(stroker.createStroke(cylinderOutline(topEllipse, bottomEllipse)), Qt::black);
+    painter.fillPath(stroker.createStroke(nearRim(topEllipse)), Qt::black);
+}
+
+// Where the middle of a stroke `width` pixels wide goes so that the stroke covers whole pixels:
+// as near to `place` as can be, and on a tie on the side of higher coordinates, as a pen without
+// antialiasing takes the pixel right of or below a pixel's edge.
+qreal strokeOnWholePixels(qreal place, qreal width) {
+    // Keeps a place on a pixel's edge from moving with the rounding of the transforms.
+    constexpr qreal kTie = 1e-6;
+    return std::floor(place - width / 2 + 0.5 + kTie) + width / 2;
 }
 
 QColor mix(const QColor& from, const QColor& to, qreal share) {
@@ -175,8 +186,26 @@ void drawTube(QPainter& painter, const QRectF& box) {
 void drawGlassTop(QPainter& painter, const QRectF& box) {
     painter.save();
     mapUnitsOnto(painter, {105, 77}, box);
+    // The outline, one unit wide, would fall between pixels and show as two grey ones. It is
+    // drawn instead in pixels of the window (each of them several device pixels under a screen
+    // scale), as wide as a unit rounded to whole pixels and moved onto whole pixels, so that it
+    // shows black like the tube below it.
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
+    const QTransform toPixels =
+        painter.deviceTransform() * QTransform::fromScale(1 / ratio, 1 / ratio);
+    const qreal width = std::max(1, qRound(std::min(toPixels.m11(), toPixels.m22())));
+    const auto onWholePixels = [&toPixels, width](const QRectF& units) {
+        const QRectF pixels = toPixels.mapRect(units);
+        return QRectF(QPointF(strokeOnWholePixels(pixels.left(), width),
+                              strokeOnWholePixels(pixels.top(), width)),
+                      QPointF(strokeOnWholePixels(pixels.right(), width),
+                              strokeOnWholePixels(pixels.bottom(), width)));
+    };
+    const QRectF top = onWholePixels(QRectF(0, 0, 104, 38));
+    const QRectF bottom = onWholePixels(QRectF(0, 38, 104, 38));
+    painter.setWorldTransform(toPixels.inverted(), true);
     painter.setRenderHint(QPainter::Antialiasing);
-    strokeCylinder(painter, QRectF(0, 0, 104, 38), QRectF(0, 38, 104, 38), 1);
+    strokeCylinder(painter, top, bottom, width);
     painter.restore();
 }
 
@@ -184,12 +213,12 @@ QString viscosityUnitText() {
     return QStringLiteral("кг/(м*с)");
 }
 
-void drawViscosityUnit(QPainter& painter, const QPointF& topLeft) {
+void drawViscosityUnit(QPainter& painter, const QPointF& topLeft, const QColor& colour) {
     painter.save();
     painter.translate(topLeft);
-    painter.scale(kTwipsPerPixel, kTwipsPerPixel);
+    painter.scale(exactTwips(1), exactTwips(1));
     painter.setFont(serifFont(9.75));
-    painter.setPen(Qt::black);
+    painter.setPen(colour);
     painter.drawText(QRectF(QPointF(0, 0), kViscosityUnitSize.toSizeF()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, viscosityUnitText());
     painter.restore();

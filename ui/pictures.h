@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QRectF>
@@ -20,13 +21,14 @@ QIcon windowIcon();
 // The tube filled with liquid (144 × 352 units).
 void drawTube(QPainter& painter, const QRectF& box);
 
-// The empty glass top of the tube (105 × 77 units), an outline only.
+// The empty glass top of the tube (105 × 77 units), an outline only, one unit wide and on whole
+// pixels.
 void drawGlassTop(QPainter& painter, const QRectF& box);
 
-// The unit of viscosity beside the result, drawn at its own size of 554 × 15 pixels with its
-// text from the left edge. topLeft is in twips: the painter must be scaled so that one of its
-// units is one twip (1/15 pixel), as the windows' painters are.
-void drawViscosityUnit(QPainter& painter, const QPointF& topLeft);
+// The unit of viscosity beside the result, drawn in `colour` at its own size of 554 × 15 pixels
+// with its text from the left edge. topLeft is in twips: the painter must be scaled so that one
+// of its units is one twip (1/15 pixel), as the windows' painters are.
+void drawViscosityUnit(QPainter& painter, const QPointF& topLeft, const QColor& colour);
 
 // The picture's own size in pixels, and the unit it names (the viscosity is shown in Pa·s).
 inline constexpr QSize kViscosityUnitSize{554, 15};

@@ -1,36 +1,36 @@
-# Builds the Debian package with CPack and checks its control fields and contents.
-#   cmake -DCPACK_CONFIG=... -DOUTPUT_DIR=... -DCPACK_COMMAND=... -DDPKG_DEB=... -P ...
+# Builds the Debian package with CPack, checks its control fields and contents, and unpacks it
+# into <OUTPUT_DIR>/contents for the checks that look at the packaged program.
+#   cmake -DCPACK_CONFIG=... -DOUTPUT_DIR=... -DCPACK_COMMAND=... -DDPKG_DEB=... -DPACKAGE=...
+#         -DMAINTAINER=... -P debian_package_check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 
-file(REMOVE_RECURSE ${OUTPUT_DIR})
-execute_process(COMMAND ${CPACK_COMMAND} -G DEB --config ${CPACK_CONFIG} -B ${OUTPUT_DIR}
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cpack failed (${result}):\n${output}")
-endif()
-file(GLOB package ${OUTPUT_DIR}/stokes-demo_*.deb)
-list(LENGTH package count)
-if(NOT count EQUAL 1)
-    message(FATAL_ERROR "expected one package in ${OUTPUT_DIR}, found: ${package}")
-endif()
+make_package(DEB)
 
 function(control_field name out)
-    execute_process(COMMAND ${DPKG_DEB} --field ${package} ${name}
+    execute_process(COMMAND ${DPKG_DEB} --field ${PACKAGE} ${name}
         OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
+
+control_field(Maintainer maintainer)
+if(NOT maintainer STREQUAL MAINTAINER)
+    message(FATAL_ERROR "Maintainer: \"${maintainer}\", expected \"${MAINTAINER}\"")
+endif()
+control_field(Depends depends)
+message(STATUS "Depends: ${depends}")
 
 # One row per requirement: a control field and a pattern its value must match. Depends is
 # computed from the libraries the program links directly; Qt's GUI library may come only
 # through its widgets library, so it is not asked for.
 set(expected_fields
     "Package=^stokes-demo$"
+    "Version=^2\\.0$"
     "Section=^education$"
-    "Maintainer=^stokes-demo developers <noreply@localhost>$"
     "Depends=(^|, )libc6 \\("
     "Depends=(^|, )libstdc\\+\\+6 \\("
     "Depends=(^|, )libqt6core6 \\("
     "Depends=(^|, )libqt6widgets6 \\("
+    "Recommends=^fonts-liberation, qt6-translations-l10n$"
     "Description=^falling-ball viscosity measurement for the physics lab\n .*Stokes' law"
 )
 foreach(row IN LISTS expected_fields)
@@ -44,12 +44,11 @@ foreach(row IN LISTS expected_fields)
     endif()
 endforeach()
 
-execute_process(COMMAND ${DPKG_DEB} --contents ${package}
+execute_process(COMMAND ${DPKG_DEB} --contents ${PACKAGE}
     OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "\\./usr/[^\n]*[^/\n]\n" entries "${listing}")
-set(found)
-foreach(entry IN LISTS entries)
-    string(REGEX REPLACE "^\\./usr/(.*)\n$" "\\1" entry "${entry}")
-    list(APPEND found ${entry})
-endforeach()
-expect_installed_files("${found}" "in ${package}")
+regular_files("${listing}" files)
+list(TRANSFORM files REPLACE "^[^ ]+ " "")
+expect_installed_files("${files}" "in ${PACKAGE}")
+
+execute_process(COMMAND ${DPKG_DEB} --extract ${PACKAGE} ${OUTPUT_DIR}/contents
+    COMMAND_ERROR_IS_FATAL ANY)

@@ -77,7 +77,10 @@ const ResultCase kResults[] = {
      "34.0228060266528"},
     {"distance without a number", {.ro2 = "Масло машинное", .L = "abc"}, "0.004", "0.113", "0"},
     // Squares whose last digit a pow call of the C library gets wrong.
-    {"large equal diameters", {"0.3176", "0.3176", "0.3176"}, "0.3176", "1.393",
+    {"large equal diameters",
+     {"0.3176", "0.3176", "0.3176"},
+     "0.3176",
+     "1.393",
      "0.00251132234217459"},
     {"iron in oil over a long distance",
      {"0.0794", "0.0794", "0.0794", "Железо", "Масло машинное", "230"},
@@ -110,7 +113,8 @@ TEST_P(Computation, ShowsTheResultsInTheLocaleSeparator) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, Computation, ::testing::Values(".", ","));
+// An empty separator, from a locale that names none, is taken for the period.
+INSTANTIATE_TEST_SUITE_P(Separators, Computation, ::testing::Values(".", ",", ""));
 
 TEST(Computation, EveryListedMaterialInEveryListedLiquidFallsForward) {
     Form1 form;

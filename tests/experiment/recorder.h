@@ -17,8 +17,7 @@ class Recorder final : public ChangeListener {
     Recorder& operator=(const Recorder&) = delete;
 
     void propertyChanged(const Control& control, PropertyName property) override {
-        static constexpr const char* kNames[] = {"Caption", "Text", "Enabled", "Visible",
-                                                 "Left",    "Top",  "Interval"};
+        static constexpr const char* kNames[] = {"Caption", "Text", "Enabled", "Top", "Interval"};
         writes.push_back(control.name() + "." + kNames[static_cast<int>(property)]);
     }
 

@@ -7,16 +7,15 @@
 
 #include "experiment/form1.h"
 #include "experiment/number_text.h"
-#include "experiment/tick_driver.h"
 #include "recorder.h"
+#include "tests/support/form1_texts.h"
+#include "tests/support/tick_driver.h"
 
 namespace experiment {
 namespace {
 
-std::string Stopwatch(const Form1& form) {
-    return form.desminut.Caption.get() + " " + form.minut.Caption.get() + " : " +
-           form.dessecund.Caption.get() + " " + form.secund.Caption.get();
-}
+using support::StopwatchReading;
+using support::TickDriver;
 
 class Run : public ::testing::Test {
   protected:
@@ -28,7 +27,7 @@ class Run : public ::testing::Test {
         EXPECT_FALSE(form.time.Enabled);
         EXPECT_FALSE(form.time2.Enabled);
         EXPECT_EQ(form.bal.Top.get(), 720);
-        EXPECT_EQ(Stopwatch(form), "0 0 : 0 0");
+        EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
         EXPECT_EQ(form.v.Caption.get(), results);
         EXPECT_EQ(form.t.Caption.get(), results);
     }
@@ -49,7 +48,6 @@ TEST_F(Run, StartsReady) {
     EXPECT_EQ(form.time.Interval.get(), 0);
     EXPECT_EQ(form.time2.Interval.get(), 1000);
     EXPECT_EQ(form.d.Text.get(), "0");
-    EXPECT_FALSE(form.d.Visible);
     EXPECT_EQ(form.l1.Caption.get(), "L");
     EXPECT_FALSE(driver.nextDue().has_value());
 }
@@ -85,7 +83,7 @@ TEST_F(Run, DefaultRunLandsOnTheBallTick146AfterNineSeconds) {
     EXPECT_EQ(driver.stopwatchTicks(), 9);
     EXPECT_EQ(driver.now(), 146 * 62);
     EXPECT_EQ(form.bal.Top.get(), 6720);
-    EXPECT_EQ(Stopwatch(form), "0 0 : 0 9");
+    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 9");
     EXPECT_FALSE(form.time.Enabled);
     EXPECT_FALSE(form.time2.Enabled);
     EXPECT_FALSE(form.k1.Enabled);
@@ -94,7 +92,7 @@ TEST_F(Run, DefaultRunLandsOnTheBallTick146AfterNineSeconds) {
     driver.advance(3600 * 1000);
     EXPECT_EQ(driver.ballTicks(), 146);
     EXPECT_EQ(driver.stopwatchTicks(), 9);
-    EXPECT_EQ(Stopwatch(form), "0 0 : 0 9");
+    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 9");
 }
 
 TEST_F(Run, LandingSwitchesTheBallTimerOffFirst) {
@@ -110,7 +108,7 @@ TEST_F(Run, LandingSwitchesTheBallTimerOffFirst) {
 TEST_F(Run, ResetMidRunStopsEverything) {
     form.k1_Click();
     driver.advance(3000);
-    ASSERT_EQ(Stopwatch(form), "0 0 : 0 3");
+    ASSERT_EQ(StopwatchReading(form), "0 0 : 0 3");
     ASSERT_GT(form.bal.Top.get(), 1200);
     form.k2_Click();
     expectReady("0");
@@ -140,7 +138,7 @@ TEST_F(Run, ResetWritesInItsOrder) {
     form.ro1.Text = "Медь";  // never lands
     form.k1_Click();
     driver.advance((11 * 60 + 11) * 1000);
-    ASSERT_EQ(Stopwatch(form), "1 1 : 1 1");
+    ASSERT_EQ(StopwatchReading(form), "1 1 : 1 1");
     Recorder recorder(form);
     form.k2_Click();
     const std::vector<std::string> expected = {
@@ -151,18 +149,32 @@ TEST_F(Run, ResetWritesInItsOrder) {
     EXPECT_EQ(recorder.writes, expected);
 }
 
+// A write of the value a property already holds tells no one: a second Start with the same
+// inputs writes the same interval, distance and mean again, and the window must not hear of them.
+TEST_F(Run, SecondStartReportsOnlyWhatItChanged) {
+    form.k1_Click();
+    form.k2_Click();
+    Recorder recorder(form);
+    form.k1_Click();
+    const std::vector<std::string> expected = {
+        "time2.Enabled", "bal.Top",    "time.Enabled", "v.Caption",
+        "t.Caption",     "k2.Enabled", "k1.Enabled",
+    };
+    EXPECT_EQ(recorder.writes, expected);
+}
+
 TEST_F(Run, SecondStartBeginsAfresh) {
     form.k1_Click();
     driver.advance(5000);
     form.k2_Click();
     form.k1_Click();
-    EXPECT_EQ(Stopwatch(form), "0 0 : 0 0");
+    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
     EXPECT_EQ(form.bal.Top.get(), 1200);
     EXPECT_EQ(form.time.Interval.get(), 62);
     EXPECT_EQ(form.t.Caption.get(), "15.8322801211118");
     playUntilStopped(driver.now() + 60 * 1000);
     EXPECT_EQ(driver.ballTicks(), 80 + 146);
-    EXPECT_EQ(Stopwatch(form), "0 0 : 0 9");
+    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 9");
 }
 
 TEST_F(Run, QuickFallLandsBeforeTheFirstSecond) {
@@ -172,7 +184,7 @@ TEST_F(Run, QuickFallLandsBeforeTheFirstSecond) {
     playUntilStopped();
     EXPECT_EQ(driver.ballTicks(), 10);
     EXPECT_EQ(driver.stopwatchTicks(), 0);
-    EXPECT_EQ(Stopwatch(form), "0 0 : 0 0");
+    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
     EXPECT_EQ(form.bal.Top.get(), 6720);
 }
 
@@ -185,7 +197,7 @@ TEST_F(Run, ZeroFallTimeEndsTheRunAtTheFirstBallTick) {
     playUntilStopped();
     EXPECT_EQ(driver.ballTicks(), 1);
     EXPECT_EQ(form.bal.Top.get(), 1200);
-    EXPECT_EQ(Stopwatch(form), "0 0 : 0 0");
+    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
     EXPECT_FALSE(form.time.Enabled);
     EXPECT_FALSE(form.time2.Enabled);
     EXPECT_TRUE(form.k2.Enabled);
@@ -198,7 +210,7 @@ TEST_F(Run, NegativeFallTimeRisesWithoutLimitUntilReset) {
     driver.advance((60 * 60 + 40) * 1000);
     EXPECT_LT(form.bal.Top.get(), -1000);
     EXPECT_TRUE(form.time.Enabled);
-    EXPECT_EQ(Stopwatch(form), "6 0 : 4 0");
+    EXPECT_EQ(StopwatchReading(form), "6 0 : 4 0");
     form.k2_Click();
     expectReady("0");
 }
@@ -294,7 +306,7 @@ TEST(StopwatchTick, CarriesThroughMinutesAndTensOfMinutes) {
             ASSERT_NE(form.dessecund.Caption.get(), "6");
             ASSERT_NE(form.minut.Caption.get(), "10");
         }
-        EXPECT_EQ(Stopwatch(form), c.display);
+        EXPECT_EQ(StopwatchReading(form), c.display);
     }
 }
 
@@ -304,7 +316,7 @@ TEST(StopwatchTick, CountsTheSameInTheCommaLocale) {
     for (int i = 0; i < 671; ++i) {
         form.time2_Timer();
     }
-    EXPECT_EQ(Stopwatch(form), "1 1 : 1 1");
+    EXPECT_EQ(StopwatchReading(form), "1 1 : 1 1");
 }
 
 TEST(TickDriver, TimerSwitchedOnInsideAHandlerTicksOnlyAfterItsInterval) {

@@ -6,14 +6,14 @@
 
 #include "allocation_count.h"
 #include "experiment/form1.h"
-#include "experiment/tick_driver.h"
-#include "inputs.h"
+#include "tests/support/form1_texts.h"
+#include "tests/support/tick_driver.h"
 
 namespace experiment {
 namespace {
 
-using hostile::Input;
-using hostile::kInputs;
+using support::InputText;
+using support::kInputs;
 
 constexpr std::size_t kMegabyte = 1 << 20;
 
@@ -69,8 +69,8 @@ struct Window {
     Window() { form.form1_Load(); }
 
     // Types `text` into one input, starts a run and plays a second of it.
-    StartOutcome start(const Input& input, const std::string& text) {
-        input.text(form) = text;
+    StartOutcome start(const char* input, const std::string& text) {
+        InputText(form, input) = text;
         const StartOutcome outcome = form.k1_Click();
         driver.advance(1000);
         return outcome;
@@ -86,13 +86,13 @@ struct Window {
     }
 
     Form1 form;
-    TickDriver driver{form};
+    support::TickDriver driver{form};
 };
 
 TEST(HugeInput, MegabyteWithoutANumberReadsAsNothingInEveryInput) {
     for (std::size_t i = 0; i < kInputs.size(); ++i) {
         for (const Filler& filler : kNoNumber) {
-            SCOPED_TRACE(std::string(kInputs[i].name) + ", " + filler.name);
+            SCOPED_TRACE(std::string(kInputs[i]) + ", " + filler.name);
             Window window;
             const StartOutcome outcome =
                 window.start(kInputs[i], Fill("", filler.piece, kMegabyte));
@@ -103,7 +103,7 @@ TEST(HugeInput, MegabyteWithoutANumberReadsAsNothingInEveryInput) {
 
 struct NumberCase {
     const char* name;
-    const Input& input;
+    const char* input;
     const char* head;
     std::string_view piece;
     const char* tail;
@@ -112,16 +112,16 @@ struct NumberCase {
 
 // Numbers that fill a megabyte, or that a megabyte of blanks, zeros or letters surrounds.
 const std::array<NumberCase, 10> kNumbers{{
-    {"zeros after the last digit", kInputs[0], "0.004", "0", "", kStartValues},
-    {"blanks after the number", kInputs[1], "0.004", " ", "", kStartValues},
-    {"blanks before the number", kInputs[2], "", " ", "0.004", kStartValues},
-    {"letters after the number", kInputs[5], "1.", "0", "м", kStartValues},
-    {"an exponent of a megabyte of zeros", kInputs[0], "4e-", "0", "3", kStartValues},
-    {"a signed exponent of zeros", kInputs[5], "1e+", "0", "", kStartValues},
-    {"a megabyte of digits", kInputs[0], "", "4", "", kMeanOutOfRange},
-    {"a distance of a megabyte of digits", kInputs[5], "1", "0", "", kDistanceOutOfRange},
-    {"a fraction too small for a double", kInputs[1], "0.", "0", "4", kOneDiameterZero},
-    {"a megabyte of digits after a comma", kInputs[2], "0,", "4", "", kOneDiameterZero},
+    {"zeros after the last digit", "r1", "0.004", "0", "", kStartValues},
+    {"blanks after the number", "r2", "0.004", " ", "", kStartValues},
+    {"blanks before the number", "r3", "", " ", "0.004", kStartValues},
+    {"letters after the number", "L", "1.", "0", "м", kStartValues},
+    {"an exponent of a megabyte of zeros", "r1", "4e-", "0", "3", kStartValues},
+    {"a signed exponent of zeros", "L", "1e+", "0", "", kStartValues},
+    {"a megabyte of digits", "r1", "", "4", "", kMeanOutOfRange},
+    {"a distance of a megabyte of digits", "L", "1", "0", "", kDistanceOutOfRange},
+    {"a fraction too small for a double", "r2", "0.", "0", "4", kOneDiameterZero},
+    {"a megabyte of digits after a comma", "r3", "0,", "4", "", kOneDiameterZero},
 }};
 
 TEST(HugeInput, MegabyteNumberReadsAsItsLeadingNumber) {
@@ -138,15 +138,15 @@ TEST(HugeInput, MegabyteNumberReadsAsItsLeadingNumber) {
 // Start's work grows with the text it copies and reads, and no faster: twice the text costs
 // the same allocations and at most twice the bytes. Counted, not timed.
 TEST(HugeInput, StartCostsNoMoreThanTwiceForTwiceTheText) {
-    for (const Input& input : kInputs) {
+    for (const char* input : kInputs) {
         for (const std::string_view piece :
              {std::string_view("0.004"), std::string_view(" 7"), std::string_view("Ёж\xff")}) {
-            SCOPED_TRACE(std::string(input.name) + ", " + std::string(piece));
+            SCOPED_TRACE(std::string(input) + ", " + std::string(piece));
             std::array<std::size_t, 2> allocations{};
             std::array<std::size_t, 2> bytes{};
             for (std::size_t size : {std::size_t{1}, std::size_t{2}}) {
                 Window window;
-                input.text(window.form) = Fill("", piece, size * kMegabyte);
+                InputText(window.form, input) = Fill("", piece, size * kMegabyte);
                 hostile::AllocationCount count;
                 window.form.k1_Click();
                 window.driver.advance(1000);

@@ -9,24 +9,17 @@
 #include "allocation_count.h"
 #include "experiment/controls.h"
 #include "experiment/form1.h"
-#include "experiment/tick_driver.h"
-#include "inputs.h"
+#include "tests/support/change_count.h"
+#include "tests/support/form1_texts.h"
+#include "tests/support/tick_driver.h"
 
 namespace experiment {
 namespace {
 
+using support::StopwatchReading;
+using support::TickDriver;
+
 constexpr std::int64_t kHour = 3'600'000;  // ms
-
-std::string Stopwatch(const Form1& form) {
-    return form.desminut.Caption.get() + " " + form.minut.Caption.get() + " : " +
-           form.dessecund.Caption.get() + " " + form.secund.Caption.get();
-}
-
-class ChangeCount final : public ChangeListener {
-  public:
-    void propertyChanged(const Control&, PropertyName) override { ++changes; }
-    std::int64_t changes = 0;
-};
 
 std::size_t LongestText(const Form1& form) {
     std::size_t longest = 0;
@@ -55,23 +48,21 @@ TEST(LongRun, BallThatNeverLandsKeepsCountingFor30HoursAtAnEvenPace) {
     ASSERT_EQ(form.k1_Click(), StartOutcome::FallTime);
     ASSERT_EQ(form.t.Caption.get(), "-126.783893985729");
     TickDriver driver(form);
-    ChangeCount count;
-    form.addListener(count);
 
+    const support::ChangeCount changes(form);
     std::vector<Hour> hours;
     for (int hour = 0; hour < 30; ++hour) {
         const std::int64_t ballBefore = driver.ballTicks();
         const std::int64_t stopwatchBefore = driver.stopwatchTicks();
-        const std::int64_t changesBefore = count.changes;
+        const std::int64_t changesBefore = changes.count();
         hostile::AllocationCount allocations;
         driver.advance(kHour);
         hours.push_back({driver.ballTicks() - ballBefore, driver.stopwatchTicks() - stopwatchBefore,
-                         count.changes - changesBefore, allocations.allocations(), form.bal.Top});
+                         changes.count() - changesBefore, allocations.allocations(), form.bal.Top});
         EXPECT_LE(LongestText(form), 17U) << "after hour " << hour + 1;
     }
-    form.removeListener(count);
 
-    EXPECT_EQ(Stopwatch(form), "180 0 : 0 0");
+    EXPECT_EQ(StopwatchReading(form), "180 0 : 0 0");
     EXPECT_TRUE(form.time.Enabled);
     EXPECT_TRUE(form.time2.Enabled);
     const Hour& first = hours.front();
@@ -93,7 +84,7 @@ TEST(LongRun, BallThatNeverLandsKeepsCountingFor30HoursAtAnEvenPace) {
 }
 
 // Inputs that reach every outcome of Start: landing, rising, zero, and no result at all.
-constexpr std::array<hostile::Texts, 9> kInputs{{
+constexpr std::array<support::Texts, 9> kInputs{{
     {"0.004", "0.004", "0.004", "Свинец", "Глицерин", "1"},
     {"0.003", "0.0032", "0.0031", "Железо", "Масло машинное", "0.5"},
     {"0.001", "0.002", "0.004", "Олово", "Глицерин", "2"},
@@ -112,7 +103,7 @@ std::string Picture(const Form1& form, StartOutcome outcome) {
     const std::string mean = outcome == StartOutcome::FallTime ? form.d.Text.get() : "-";
     return "d=" + mean + " v=" + form.v.Caption.get() + " t=" + form.t.Caption.get() +
            " l1=" + form.l1.Caption.get() + " top=" + std::to_string(form.bal.Top.get()) +
-           " watch=" + Stopwatch(form) + " k1=" + std::to_string(form.k1.Enabled.get()) +
+           " watch=" + StopwatchReading(form) + " k1=" + std::to_string(form.k1.Enabled.get()) +
            " k2=" + std::to_string(form.k2.Enabled.get()) +
            " time=" + std::to_string(form.time.Enabled.get()) +
            " time2=" + std::to_string(form.time2.Enabled.get());
@@ -129,7 +120,7 @@ TEST(LongRun, TenThousandRunsMatchAFreshWindow) {
 
     for (std::size_t run = 0; run < 10'000; ++run) {
         // Different strides through the table so that each set of inputs follows many others.
-        const hostile::Texts& inputs = kInputs[(run * 7 + run / kInputs.size()) % kInputs.size()];
+        const support::Texts& inputs = kInputs[(run * 7 + run / kInputs.size()) % kInputs.size()];
         const std::int64_t watched = static_cast<std::int64_t>((run * 389) % 12'000);
         const std::int64_t offset = static_cast<std::int64_t>(run % 61);
 
@@ -139,12 +130,12 @@ TEST(LongRun, TenThousandRunsMatchAFreshWindow) {
         fresh.k1_Click();
         fresh.k2_Click();
         freshDriver.advance(offset);
-        hostile::Type(fresh, inputs);
+        support::Type(fresh, inputs);
         const StartOutcome expected = fresh.k1_Click();
         freshDriver.advance(watched);
 
         driver.advance(offset);
-        hostile::Type(form, inputs);
+        support::Type(form, inputs);
         const StartOutcome outcome = form.k1_Click();
         driver.advance(watched);
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "tests/support/qt/deferred_delete.h"
 #include "ui/about_window.h"
 #include "ui/pictures.h"
 
@@ -35,10 +36,7 @@ class PaintPlaces : public QObject {
     }
 };
 
-// Deletes what close() left for later, as the event loop would.
-void runDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using support::runDeferredDeletes;
 
 enum class Input { Key, LeftClick, RightClick, PressOnOkReleaseOutside };
 enum class Closing { CloseCall, PlatformRequest, SecondCloseCall, Deletion };
@@ -252,9 +250,25 @@ class AboutWindowTest : public QObject {
         QCOMPARE(closed.count(), 0);
     }
 
+    void shouldPressOkInThenCloseAfterAnEighthOfASecond_data() {
+        QTest::addColumn<bool>("byScreenReader");
+        QTest::newRow("a click of the mouse") << false;
+        QTest::newRow("a screen reader's press") << true;
+    }
+
     void shouldPressOkInThenCloseAfterAnEighthOfASecond() {
+        QFETCH(bool, byScreenReader);
         auto* ok = about_->findChild<QLabel*>("ok");
         QVERIFY(ok);
+        QAccessibleActionInterface* okActions = nullptr;
+        if (byScreenReader) {
+            QAccessibleInterface* okInterface = screenReaderChild(ok);
+            QVERIFY(okInterface);
+            okActions = okInterface->actionInterface();
+            QVERIFY(okActions);
+            QCOMPARE(okActions->actionNames(),
+                     QStringList{QAccessibleActionInterface::pressAction()});
+        }
         PaintPlaces painted;
         ok->installEventFilter(&painted);
         // A timer that falls due during the pause must wait for it to end.
@@ -274,7 +288,11 @@ class AboutWindowTest : public QObject {
         });
 
         clock.start();
-        QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
+        if (okActions != nullptr) {
+            okActions->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
+        }
 
         QVERIFY(painted.places.contains(kOkPressed));
         QCOMPARE(closed.count(), 1);
@@ -410,22 +428,56 @@ class AboutWindowTest : public QObject {
         QVERIFY(found);
     }
 
-    void shouldBeNamedForScreenReaders() {
+    // A screen reader hears a dialog with the window's title, a picture with the program's
+    // title, "OK" as a button, and the texts; the hatch and the rules are not on the tree.
+    void shouldBeReadAsADialogOfWhatItShows() {
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about_);
         QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Dialog);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("О программе..."));
-        auto* ok = about_->findChild<QLabel*>("ok");
-        QAccessibleInterface* okInterface = nullptr;
+        QStringList offered;
         for (int i = 0; i < window->childCount(); ++i) {
-            if (window->child(i)->object() == ok)
-                okInterface = window->child(i);
+            QAccessibleInterface* child = window->child(i);
+            QCOMPARE(window->indexOfChild(child), i);
+            QCOMPARE(child->parent(), window);
+            QVERIFY2(!child->text(QAccessible::Name).isEmpty(),
+                     qPrintable(child->object()->objectName()));
+            offered.append(child->object()->objectName());
         }
-        QVERIFY(okInterface);
-        QCOMPARE(okInterface->text(QAccessible::Name), QStringLiteral("OK"));
-        QVERIFY(!okInterface->text(QAccessible::Description).isEmpty());
+        QCOMPARE(offered, (QStringList{"Изображение2", "Метка6", "Label2", "Label1", "ok", "Метка2",
+                                       "Метка3", "Метка4", "Метка5", "Метка9", "Label3"}));
+
+        QAccessibleInterface* picture =
+            screenReaderChild(about_->findChild<QWidget*>("Изображение2"));
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Метод Стокса"));
+        QAccessibleInterface* ok = screenReaderChild(about_->findChild<QLabel*>("ok"));
+        QVERIFY(ok);
+        QCOMPARE(ok->role(), QAccessible::Button);
+        QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));
+        QCOMPARE(ok->text(QAccessible::Description),
+                 QStringLiteral("Закрывает окно «О программе...»"));
+    }
+
+    // Qt names a minimised window by its icon text.
+    void shouldKeepItsNameWhenMinimised() {
+        about_->showMinimized();
+        QVERIFY(about_->isMinimized());
+        QCOMPARE(QAccessible::queryAccessibleInterface(about_)->text(QAccessible::Name),
+                 QStringLiteral("О программе..."));
     }
 
   private:
+    // The interface of a control of the window as a screen reader reaches it, from the window.
+    QAccessibleInterface* screenReaderChild(const QObject* control) const {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about_);
+        for (int i = 0; i < window->childCount(); ++i) {
+            if (window->child(i)->object() == control)
+                return window->child(i);
+        }
+        return nullptr;
+    }
+
     QPointer<AboutWindow> about_;
 };
 

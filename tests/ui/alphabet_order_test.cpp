@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "ui/main_window.h"
+#include "ui/alphabet_order.h"
 
 class AlphabetOrderTest : public QObject {
     Q_OBJECT

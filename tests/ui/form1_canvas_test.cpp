@@ -10,11 +10,9 @@
 
 namespace {
 
-// What the canvas shows of a picture over a label: the label's text and place, and the
-// background colour.
+// What the canvas shows of a picture over a label: the label's text and the background colour.
 struct Look {
     QString text = QStringLiteral("A");
-    QPoint labelTopLeft{150, 150};  // twips
     QColor background{240, 240, 240};
 };
 
@@ -32,7 +30,7 @@ class Canvas {
     explicit Canvas(const Look& look) : canvas(std::make_unique<ui::Form1Canvas>()) {
         canvas->setFixedSize(80, 40);
         setBackground(look.background);
-        label = canvas->addLabel(QStringLiteral("label"), QRect(look.labelTopLeft, QSize(450, 255)),
+        label = canvas->addLabel(QStringLiteral("label"), QRect(150, 150, 450, 255),
                                  ui::defaultFont(), ui::DrawnLabel::Sizing::FixedBox, look.text);
         canvas->addPicture(QStringLiteral("frame"), QRectF(0, 0, 900, 600), drawFrame);
     }
@@ -62,33 +60,53 @@ class Form1CanvasTest : public QObject {
   private slots:
     void shouldShowChangesBehindAPicture_data();
     void shouldShowChangesBehindAPicture();
+    void shouldDrawStrokesReachingPastAPicturesBox();
 };
 
 void Form1CanvasTest::shouldShowChangesBehindAPicture_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QPoint>("labelTopLeft");
     QTest::addColumn<QColor>("background");
 
     const Look start;
-    QTest::newRow("label text") << QStringLiteral("W") << start.labelTopLeft << start.background;
-    QTest::newRow("label place") << start.text << QPoint(300, 165) << start.background;
-    QTest::newRow("background colour") << start.text << start.labelTopLeft << QColor(255, 255, 0);
+    QTest::newRow("label text") << QStringLiteral("W") << start.background;
+    QTest::newRow("background colour") << start.text << QColor(255, 255, 0);
 }
 
 void Form1CanvasTest::shouldShowChangesBehindAPicture() {
     QFETCH(QString, text);
-    QFETCH(QPoint, labelTopLeft);
     QFETCH(QColor, background);
 
     Canvas changed{Look()};
     const QImage before = changed.image();
     changed.label->showText(text);
-    changed.label->moveTo(labelTopLeft / 15);
     changed.setBackground(background);
 
-    const QImage expected = Canvas(Look{text, labelTopLeft, background}).image();
+    const QImage expected = Canvas(Look{text, background}).image();
     QVERIFY(expected != before);
     QCOMPARE(changed.image(), expected);
+}
+
+// A picture may reach a pixel past its box: a one-pixel outline centred on the box's edges
+// shows outside it too.
+void Form1CanvasTest::shouldDrawStrokesReachingPastAPicturesBox() {
+    ui::Form1Canvas canvas;
+    canvas.setFixedSize(40, 40);
+    // The box runs from pixel 10 to 29.
+    canvas.addPicture(QStringLiteral("outline"), QRectF(150, 150, 300, 300),
+                      [](QPainter& painter, const QRectF& box) {
+                          painter.save();
+                          painter.setRenderHint(QPainter::Antialiasing);
+                          painter.setPen(QPen(Qt::black, 15));
+                          painter.drawRect(box);
+                          painter.restore();
+                      });
+    QImage image(canvas.size(), QImage::Format_RGB32);
+    canvas.render(&image);
+    const QColor face = canvas.palette().color(QPalette::Button);
+    for (const QPoint outside : {QPoint(9, 20), QPoint(20, 9), QPoint(30, 20), QPoint(20, 30)}) {
+        const QColor shown = image.pixelColor(outside);
+        QVERIFY2(shown.lightness() < face.lightness(), qPrintable(shown.name()));
+    }
 }
 
 QTEST_MAIN(Form1CanvasTest)

@@ -4,25 +4,24 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QtMath>
 
 #include "experiment/form1.h"
-#include "experiment/tick_driver.h"
 #include "main_window_fixture.h"
+#include "tests/support/form1_texts.h"
+#include "tests/support/qt/deferred_delete.h"
+#include "tests/support/tick_driver.h"
 #include "ui/about_window.h"
 #include "ui/form1_canvas.h"
 
 namespace {
 
-// The store's text of the input named `field`.
-experiment::Property<std::string>& storeText(experiment::Form1& form, const QString& field) {
-    experiment::TextBox* const boxes[] = {&form.r1, &form.r2, &form.r3, &form.L};
-    for (experiment::TextBox* box : boxes) {
-        if (field == QString::fromStdString(box->name())) {
-            return box->Text;
-        }
-    }
-    return field == QLatin1String("ro1") ? form.ro1.Text : form.ro2.Text;
-}
+using support::InputText;
+using support::runDeferredDeletes;
+
+// The most characters a text box or combo box field takes: enough for any number or name, and
+// short enough for the window to stay quick with a full field.
+constexpr qsizetype kLongestFieldText = 10'000;
 
 // The line edit the user types into: the box itself, or the edit field of a combo box.
 QLineEdit* editOf(QWidget* input) {
@@ -58,11 +57,6 @@ QList<ui::AboutWindow*> aboutWindows() {
     return windows;
 }
 
-// Deletes what was closed with Qt::WA_DeleteOnClose, without waiting for the event loop.
-void deleteClosed() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace
 
 class HostileWindowTest : public QObject {
@@ -72,11 +66,13 @@ class HostileWindowTest : public QObject {
     void init() { QVERIFY(fixture_.open()); }
     void cleanup() {
         fixture_.close();
-        deleteClosed();
+        runDeferredDeletes();
     }
 
     void shouldShowWhatTheConversionsMakeOfBadInput_data();
     void shouldShowWhatTheConversionsMakeOfBadInput();
+    void shouldTakeTheBeginningOfALongPaste_data();
+    void shouldTakeTheBeginningOfALongPaste();
     void shouldStayResponsiveWithAMegabyteDistance_data();
     void shouldStayResponsiveWithAMegabyteDistance();
     void shouldEnableWindowAfterEachOfAThousandAboutWindows();
@@ -96,9 +92,13 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
 
-    // A mantissa of 99 992 zeros brought back by its exponent: 0.004 only when read whole.
+    // A mantissa of 99 992 zeros brought back by its exponent: 0.004 only when read whole, which
+    // the field no longer allows; its first 10 000 characters are far beyond the double range.
     const QString longNumber =
         QStringLiteral("4") + QString(99'992, QLatin1Char('0')) + QStringLiteral("e-99995");
+    // 0.004 and zeros up to 100 000 characters: the beginning taken still reads 0.004.
+    const QString zerosAfterNumber =
+        QStringLiteral("0.004").leftJustified(100'000, QLatin1Char('0'));
     const std::pair<const char*, QString> numbers[] = {
         {"empty", QString()},
         {"blanks only", QStringLiteral("   ")},
@@ -116,7 +116,8 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
         {"lone minus", QStringLiteral("-")},
         {"bare exponent mark", QStringLiteral("1e")},
         {"exponent mark and sign", QStringLiteral("1e+")},
-        {"100 000 characters", longNumber},
+        {"100 000 characters of a number and its exponent", longNumber},
+        {"100 000 characters of a number and zeros", zerosAfterNumber},
         // Cyrillic О and З, which look like 0 and 3.
         {"Cyrillic digit look-alikes", QStringLiteral("О.ООЗ")},
     };
@@ -132,8 +133,9 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
     QTest::newRow("ro1: another letter case") << "ro1" << QStringLiteral("свинец");
 }
 
-// The window hands the store the text exactly as typed and shows what the store made of it:
-// the same results as a store given that text directly, or the no-result message.
+// The window hands the store the text exactly as typed, or the beginning of a paste that is too
+// long, and shows what the store made of it: the same results as a store given that text
+// directly, or the no-result message.
 void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
     QFETCH(QString, field);
     QFETCH(QString, text);
@@ -142,18 +144,16 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
     pressStart();
 
     experiment::Form1& form = *fixture_.form;
-    QVERIFY(storeText(form, field).get() == text.toStdString());
+    const std::string taken = text.left(kLongestFieldText).toStdString();
+    QVERIFY(InputText(form, field.toStdString()).get() == taken);
     experiment::Form1 reference;
     reference.form1_Load();
-    storeText(reference, field) = text.toStdString();
+    InputText(reference, field.toStdString()) = taken;
     const experiment::StartOutcome outcome = reference.k1_Click();
 
-    for (const char* shown : {"d", "v", "t", "l1"}) {
-        const auto& expected = shown == QLatin1String("d")   ? reference.d.Text.get()
-                               : shown == QLatin1String("v") ? reference.v.Caption.get()
-                               : shown == QLatin1String("t") ? reference.t.Caption.get()
-                                                             : reference.l1.Caption.get();
-        QVERIFY2(shownText(find(shown)) == QString::fromStdString(expected), shown);
+    for (const experiment::Label* label : {&reference.v, &reference.t, &reference.l1}) {
+        const QString name = QString::fromStdString(label->name());
+        QVERIFY2(shownText(find(name)) == QString::fromStdString(label->Caption), qPrintable(name));
     }
     QCOMPARE(find("k1")->isEnabled(), false);
     QCOMPARE(find("k2")->isEnabled(), true);
@@ -164,6 +164,54 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
     }
     QTest::mouseClick(find("k2"), Qt::LeftButton);
     QVERIFY(find("k1")->isEnabled());
+}
+
+void HostileWindowTest::shouldTakeTheBeginningOfALongPaste_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("replacing");
+
+    // Digits and Cyrillic letters, so that any cut shows in what is taken.
+    QString megabyte;
+    for (int block = 0; megabyte.size() < (1 << 20); ++block) {
+        megabyte += QString::number(block) + QStringLiteral("жидкость");
+    }
+    const std::pair<const char*, qsizetype> lengths[] = {
+        {"exactly the limit", kLongestFieldText},
+        {"one past the limit", kLongestFieldText + 1},
+        {"a megabyte", megabyte.size()},
+    };
+    for (const char* field : {"r1", "r2", "r3", "L", "ro1", "ro2"}) {
+        for (const auto& [name, length] : lengths) {
+            QTest::addRow("%s: %s over all", field, name) << field << megabyte.left(length) << true;
+            QTest::addRow("%s: %s after the text", field, name)
+                << field << megabyte.left(length) << false;
+        }
+    }
+}
+
+// A paste takes as much of its beginning as the field has room for, over the selection or after
+// what the field holds, and the store gets what the field shows.
+void HostileWindowTest::shouldTakeTheBeginningOfALongPaste() {
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(bool, replacing);
+
+    QLineEdit* edit = editOf(find(field));
+    const QString before = edit->text();
+    if (replacing) {
+        edit->selectAll();
+    } else {
+        edit->end(false);
+    }
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+
+    const QString expected = replacing ? pasted.left(kLongestFieldText)
+                                       : before + pasted.left(kLongestFieldText - before.size());
+    QCOMPARE(edit->text().size(), expected.size());
+    QVERIFY(edit->text() == expected);
+    QVERIFY(InputText(*fixture_.form, field.toStdString()).get() == expected.toStdString());
 }
 
 void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance_data() {
@@ -178,34 +226,42 @@ void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance_data() {
         << QString(kMegabyte, QLatin1Char('7')) << false;
 }
 
-// A megabyte pasted into `L` is shown beside the tube; the window still draws, ticks, takes
-// clicks and typing.
+// Of a megabyte pasted into `L` the field takes its beginning, which is shown beside the tube;
+// the window still draws, ticks, takes clicks and typing.
 void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance() {
     QFETCH(QString, distance);
     QFETCH(bool, result);
 
     experiment::Form1& form = *fixture_.form;
     enter(find("L"), distance);
-    QVERIFY(form.L.Text.get() == distance.toStdString());
+    const QString taken = distance.left(kLongestFieldText);
+    QVERIFY(form.L.Text.get() == taken.toStdString());
     pressStart();
     QVERIFY(form.l1.Caption.get() == form.L.Text.get());
-    QVERIFY(shownText(find("l1")) == distance);
+    QVERIFY(shownText(find("l1")) == taken);
     QCOMPARE(noResultBox() != nullptr, !result);
     if (noResultBox() != nullptr) {
         noResultBox()->accept();
     }
 
-    bool handled = false;
-    QMetaObject::invokeMethod(
-        fixture_.window.get(), [&handled] { handled = true; }, Qt::QueuedConnection);
-    QApplication::processEvents();
-    QVERIFY(handled);
     for (int tick = 0; tick < 5 && form.time.Enabled; ++tick) {
         form.time_Timer();
     }
-    QVERIFY(!fixture_.canvas()->grab().isNull());
     QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(),
              static_cast<double>(form.bal.Top.get()));
+    // Drawn, the window shows the ball where the store has it, and the beginning of the
+    // megabyte in blue inside the box of `l1` (x 176 to 208, y 256 to 280).
+    const QImage shown = fixture_.canvas()->grab().toImage();
+    const int ballMiddle = qFloor((form.bal.Top.get() + 67.5) / 15);
+    QCOMPARE(shown.pixelColor(104, ballMiddle), QColor(64, 64, 64));
+    bool blue = false;
+    for (int y = 256; y < 281; ++y) {
+        for (int x = 176; x < 209; ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            blue = blue || (pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 80);
+        }
+    }
+    QVERIFY(blue);
 
     QTest::mouseClick(find("k2"), Qt::LeftButton);
     QVERIFY(find("k1")->isEnabled());
@@ -226,7 +282,7 @@ void HostileWindowTest::shouldEnableWindowAfterEachOfAThousandAboutWindows() {
         QVERIFY(!form.form1.Enabled);
         QVERIFY(!fixture_.window->isEnabled());
         open.front()->close();
-        deleteClosed();
+        runDeferredDeletes();
         if (!form.form1.Enabled || !fixture_.window->isEnabled() || !aboutWindows().isEmpty()) {
             QFAIL(qPrintable(
                 QStringLiteral("after closing the About window %1 times").arg(opening + 1)));
@@ -245,7 +301,7 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     QVERIFY(form.time.Enabled);
 
     // Both timers, in the order they fall due, until the landing switches them off.
-    experiment::TickDriver driver(form);
+    support::TickDriver driver(form);
     while (driver.deliverNext()) {
     }
     QCOMPARE(driver.ballTicks(), 146);
@@ -254,7 +310,7 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     QCOMPARE(shownText(find("secund")), QStringLiteral("9"));
 
     aboutWindows().front()->close();
-    deleteClosed();
+    runDeferredDeletes();
     QVERIFY(aboutWindows().isEmpty());
     QVERIFY(form.form1.Enabled);
     QVERIFY(fixture_.window->isEnabled());

@@ -5,12 +5,16 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QTimer>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
 #include "main_window_fixture.h"
+#include "tests/support/qt/deferred_delete.h"
+#include "tests/support/qt/image_difference.h"
 #include "ui/form1_canvas.h"
+#include "ui/twips.h"
 
 namespace {
 
@@ -69,20 +73,33 @@ void repaint(QWidget* canvas, QImage& image, const QRegion& region) {
     canvas->render(&image, region.boundingRect().topLeft(), region, QWidget::DrawWindowBackground);
 }
 
-// The first device pixel where two images of one size differ, or an empty text.
-QString firstDifference(const QImage& actual, const QImage& expected) {
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                return QStringLiteral("device pixel %1,%2 is %3 instead of %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(QColor(actual.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name());
-            }
+// The colours a look at the window expects: the button face behind everything, window text.
+struct Colours {
+    QColor face;
+    QColor text;
+};
+
+// Rows of each pixel ratio in the usual colours and in a dark scheme.
+void addLookRows() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("dark");
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const bool dark : {false, true}) {
+            QTest::newRow(QByteArray(dark ? "dark" : "usual") + " colours at ratio " +
+                          QByteArray::number(ratio))
+                << ratio << dark;
         }
     }
-    return {};
 }
+
+// Compares one pixel of an image with a colour, saying where and what it is.
+#define QCOMPARE_PIXEL(image, x, y, expected, where)                               \
+    QVERIFY2((image).pixelColor((x), (y)) == (expected),                           \
+             qPrintable((where) +                                                  \
+                        QStringLiteral(": device pixel %1,%2 is %3 instead of %4") \
+                            .arg(x)                                                \
+                            .arg(y)                                                \
+                            .arg((image).pixelColor((x), (y)).name(), QColor(expected).name())))
 
 // What a test drives the window through before it looks.
 enum Step { kStart, kBallOverUpperMark, kLanding, kStopwatchTick, kReset };
@@ -109,8 +126,12 @@ class MainWindowRunTest : public QObject {
     void shouldDrawBallOverPicturesAndMarks_data();
     void shouldDrawBallOverPicturesAndMarks();
     void shouldDrawResultBoxesOverLabelsBeforeThem();
-    void shouldDrawStrokesReachingPastAPicturesBox_data();
-    void shouldDrawStrokesReachingPastAPicturesBox();
+    void shouldDrawGlassTopOnWholePixels_data();
+    void shouldDrawGlassTopOnWholePixels();
+    void shouldDrawBallInWholePixels_data();
+    void shouldDrawBallInWholePixels();
+    void shouldDrawViscosityUnitInWindowText_data();
+    void shouldDrawViscosityUnitInWindowText();
     void shouldDrawNothingForBallOutsideWindow_data();
     void shouldDrawNothingForBallOutsideWindow();
     void shouldDrawEveryTileAsAWholeRepaintDoes_data();
@@ -121,6 +142,21 @@ class MainWindowRunTest : public QObject {
     void shouldDrawPicturesAtTheTargetsPixelRatio();
 
   private:
+    // The window in the usual colours or in a dark scheme: light window text on a dark face.
+    Colours showIn(bool dark) const {
+        if (!dark) {
+            const QPalette palette = fixture_.canvas()->palette();
+            return {palette.color(QPalette::Button), palette.color(QPalette::WindowText)};
+        }
+        const Colours colours{QColor(45, 45, 48), QColor(230, 230, 220)};
+        QPalette palette = fixture_.window->palette();
+        palette.setColor(QPalette::Button, colours.face);
+        palette.setColor(QPalette::WindowText, colours.text);
+        palette.setColor(QPalette::ButtonText, colours.text);
+        fixture_.window->setPalette(palette);
+        return colours;
+    }
+
     QWidget* find(const QString& name) const { return fixture_.find(name); }
     QTimer* timer(const char* name) const { return fixture_.window->findChild<QTimer*>(name); }
     void pressStart() const { QTest::mouseClick(find("k1"), Qt::LeftButton); }
@@ -184,7 +220,6 @@ void MainWindowRunTest::shouldReturnToReadyOnReset() {
     QVERIFY(find("k1")->isEnabled());
     QVERIFY(!find("k2")->isEnabled());
     QCOMPARE(shownText(find("l1")), QStringLiteral("1"));
-    QCOMPARE(shownText(find("d")), QStringLiteral("0.004"));
 }
 
 void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
@@ -346,7 +381,8 @@ void MainWindowRunTest::shouldReportStartWithoutResult() {
     QCOMPARE(shownText(find("t")), QString());
 
     box->accept();
-    QTRY_VERIFY(fixture_.window->findChild<QMessageBox*>("noResult") == nullptr);
+    support::runDeferredDeletes();
+    QVERIFY(fixture_.window->findChild<QMessageBox*>("noResult") == nullptr);
 }
 
 void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {
@@ -427,19 +463,151 @@ void MainWindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
     QVERIFY(inked);
 }
 
-void MainWindowRunTest::shouldDrawStrokesReachingPastAPicturesBox_data() {
-    QTest::addColumn<QPoint>("pixel");
-
-    // The glass top's box runs from x 56 and y 32; its outline is centred on the box's edges.
-    QTest::newRow("far rim of the glass top above its box") << QPoint(106, 31);
-    QTest::newRow("left side of the glass top left of its box") << QPoint(55, 70);
+void MainWindowRunTest::shouldDrawGlassTopOnWholePixels_data() {
+    addLookRows();
 }
 
-void MainWindowRunTest::shouldDrawStrokesReachingPastAPicturesBox() {
-    QFETCH(QPoint, pixel);
-    const QColor face = fixture_.canvas()->palette().color(QPalette::Button);
-    const QColor shown = picture().pixelColor(pixel);
-    QVERIFY2(shown.lightness() < face.lightness(), qPrintable(shown.name()));
+// The glass top's box runs from x 56 to 156 and y 32 to 100; its sides show alone from below
+// the rim down to the tube's surface (y 55 to 75). They are one pixel of the window wide, stand
+// on the tube's sides (x 56 and 156) in pure black with the face beside them, and its far rim is
+// black at its top.
+void MainWindowRunTest::shouldDrawGlassTopOnWholePixels() {
+    QFETCH(qreal, ratio);
+    QFETCH(bool, dark);
+
+    const Colours colours = showIn(dark);
+    const QImage image = canvasImage(fixture_.canvas(), ratio);
+    const int r = int(ratio);
+    for (const int side : {56, 156}) {
+        for (int y = 55 * r; y < 76 * r; ++y) {
+            const QString where = QStringLiteral("side at x %1, device row %2").arg(side).arg(y);
+            QCOMPARE_PIXEL(image, side * r - 1, y, colours.face, where);
+            for (int x = side * r; x < (side + 1) * r; ++x) {
+                QCOMPARE_PIXEL(image, x, y, QColor(Qt::black), where);
+            }
+            QCOMPARE_PIXEL(image, (side + 1) * r, y, colours.face, where);
+        }
+    }
+    // The rim's top lies over x 106.5: a curve, drawn with antialiasing.
+    for (int x = 106 * r; x < 107 * r; ++x) {
+        const QString where = QStringLiteral("far rim, device column %1").arg(x);
+        QCOMPARE_PIXEL(image, x, 32 * r - 1, colours.face, where);
+        for (int y = 32 * r; y < 33 * r; ++y) {
+            QVERIFY2(qGray(image.pixel(x, y)) <= 8, qPrintable(where));
+        }
+    }
+}
+
+void MainWindowRunTest::shouldDrawBallInWholePixels_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<float>("ballTop");
+
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const bool dark : {false, true}) {
+            const QByteArray look = QByteArray(dark ? "dark" : "usual") + " colours at ratio " +
+                                    QByteArray::number(ratio);
+            QTest::newRow("in the glass top, " + look) << ratio << dark << 720.0F;
+            QTest::newRow("between pixels in the liquid, " + look) << ratio << dark << 3007.5F;
+        }
+    }
+}
+
+// The disc, 9 pixels across from x 100, is drawn in whole device pixels of window text and dark
+// grey: round, closed by an outline one pixel of the window wide, with nothing blended into
+// what lies behind.
+void MainWindowRunTest::shouldDrawBallInWholePixels() {
+    QFETCH(qreal, ratio);
+    QFETCH(bool, dark);
+    QFETCH(float, ballTop);
+
+    const Colours colours = showIn(dark);
+    QWidget* canvas = fixture_.canvas();
+    fixture_.form->bal.Top = -1e30F;
+    const QImage behind = canvasImage(canvas, ratio);
+    fixture_.form->bal.Top = ballTop;
+    const QImage image = canvasImage(canvas, ratio);
+
+    const int r = int(ratio);
+    const int size = 9 * r;
+    const QPoint corner(100 * r, ui::roundedPixels(ballTop) * r);
+    // 0 for what lies behind, 1 for the outline, 2 for the fill.
+    QList<QList<int>> disc(size, QList<int>(size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QPoint at = corner + QPoint(x, y);
+            const QColor shown = image.pixelColor(at);
+            if (shown == colours.text) {
+                disc[y][x] = 1;
+            } else if (shown == kBallFill) {
+                disc[y][x] = 2;
+            } else {
+                QVERIFY2(shown == behind.pixelColor(at),
+                         qPrintable(QStringLiteral("device pixel %1,%2 is %3")
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(shown.name())));
+            }
+        }
+    }
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QString where = QStringLiteral("%1,%2 of the disc").arg(x).arg(y);
+            // Round: the same across, down and mirrored.
+            QVERIFY2(disc[y][x] == disc[x][y], qPrintable(where));
+            QVERIFY2(disc[y][x] == disc[y][size - 1 - x], qPrintable(where));
+            QVERIFY2(disc[y][x] == disc[size - 1 - y][x], qPrintable(where));
+            // Closed: the fill meets nothing but the outline.
+            if (disc[y][x] == 2) {
+                QVERIFY2(x > 0 && y > 0 && x < size - 1 && y < size - 1, qPrintable(where));
+                QVERIFY2(disc[y - 1][x] && disc[y + 1][x] && disc[y][x - 1] && disc[y][x + 1],
+                         qPrintable(where));
+            }
+        }
+    }
+    QCOMPARE(disc[0][0], 0);
+    // Across the middle: one pixel of the window of outline on each side, the fill between.
+    QList<int> middle(size, 2);
+    for (int x = 0; x < r; ++x) {
+        middle[x] = middle[size - 1 - x] = 1;
+    }
+    QCOMPARE(disc[size / 2], middle);
+}
+
+void MainWindowRunTest::shouldDrawViscosityUnitInWindowText_data() {
+    addLookRows();
+}
+
+// The unit beside `v` (x 360 to 430, y 392 to 407) is text in window text on the face: every
+// pixel a blend of the two, some of them close to window text.
+void MainWindowRunTest::shouldDrawViscosityUnitInWindowText() {
+    QFETCH(qreal, ratio);
+    QFETCH(bool, dark);
+
+    const Colours colours = showIn(dark);
+    const QImage image = canvasImage(fixture_.canvas(), ratio);
+    const int r = int(ratio);
+    const auto channels = [](const QColor& colour) {
+        return std::array<int, 3>{colour.red(), colour.green(), colour.blue()};
+    };
+    const std::array<int, 3> face = channels(colours.face);
+    const std::array<int, 3> text = channels(colours.text);
+    qreal darkest = 0;
+    for (int y = 392 * r; y < 407 * r; ++y) {
+        for (int x = 360 * r; x < 430 * r; ++x) {
+            const std::array<int, 3> shown = channels(image.pixelColor(x, y));
+            // How far from the face towards window text, by the first channel; the others agree.
+            const qreal share = qreal(shown[0] - face[0]) / (text[0] - face[0]);
+            const QString where = QStringLiteral("device pixel %1,%2").arg(x).arg(y);
+            QVERIFY2(share >= -0.02 && share <= 1.02, qPrintable(where));
+            for (int channel = 1; channel < 3; ++channel) {
+                const qreal expected = face[channel] + share * (text[channel] - face[channel]);
+                QVERIFY2(qAbs(shown[channel] - expected) <= 3, qPrintable(where));
+            }
+            darkest = std::max(darkest, share);
+        }
+    }
+    QVERIFY2(darkest >= 0.8, qPrintable(QString::number(darkest)));
 }
 
 void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
@@ -520,7 +688,7 @@ void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
             repaint(canvas, tiled, QRect(x, y, kTile, kTile));
         }
     }
-    const QString difference = firstDifference(tiled, whole);
+    const QString difference = support::firstDifference(tiled, whole);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -590,7 +758,7 @@ void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
     for (const QRegion& region : changed) {
         repaint(canvas, shown, region);
     }
-    const QString difference = firstDifference(shown, canvasImage(canvas, ratio));
+    const QString difference = support::firstDifference(shown, canvasImage(canvas, ratio));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -612,7 +780,8 @@ void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
     const QImage single = canvasImage(canvas, 1).copy(part);
     const QImage stretched = single.scaled(single.size() * 2);
     const QImage fine = canvasImage(canvas, 2).copy(QRect(part.topLeft() * 2, part.size() * 2));
-    QVERIFY2(!firstDifference(fine, stretched).isEmpty(), "no finer than the single pixels");
+    QVERIFY2(!support::firstDifference(fine, stretched).isEmpty(),
+             "no finer than the single pixels");
 }
 
 QTEST_MAIN(MainWindowRunTest)

@@ -5,33 +5,14 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QTimer>
-#include <map>
 
 #include "main_window_fixture.h"
+#include "tests/support/change_count.h"
+#include "tests/support/form1_texts.h"
+#include "ui/about_window.h"
+#include "ui/pictures.h"
 
-namespace {
-
-// Counts the store's reports of one control's property.
-class ChangeCounter : public experiment::ChangeListener {
-  public:
-    ChangeCounter(const experiment::Control& control, experiment::PropertyName property)
-        : control_(control), property_(property) {}
-
-    void propertyChanged(const experiment::Control& control,
-                         experiment::PropertyName property) override {
-        if (&control == &control_ && property == property_) {
-            ++count;
-        }
-    }
-
-    int count = 0;
-
-  private:
-    const experiment::Control& control_;
-    experiment::PropertyName property_;
-};
-
-}  // namespace
+using support::InputText;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -43,6 +24,9 @@ class MainWindowTest : public QObject {
     void shouldShowStartValuesAtStartUp_data();
     void shouldShowStartValuesAtStartUp();
     void shouldHoldFocusOnStartAtStartUp();
+    void shouldShowTitleNameAndIconAtStartUp();
+    void shouldKeepTimersStoppedUntilStart();
+    void shouldMakeNoWidgetForTheHiddenMean();
     void shouldPlaceControlsAtDesignBoxes_data();
     void shouldPlaceControlsAtDesignBoxes();
     void shouldHaveFixedClientAreaUnderMenuWithoutMaximise();
@@ -64,6 +48,10 @@ class MainWindowTest : public QObject {
     void shouldNameControlsForScreenReaders();
     void shouldLabelInputsForScreenReaders_data();
     void shouldLabelInputsForScreenReaders();
+    void shouldReadTheStopwatchAsOneTimeInTheOrderShown_data();
+    void shouldReadTheStopwatchAsOneTimeInTheOrderShown();
+    void shouldDescribeTheHelpItemAndOpenAboutOnItsPress();
+    void shouldKeepItsNameWhenMinimised();
 
   private:
     QWidget* find(const QString& name) const { return fixture_.find(name); }
@@ -75,10 +63,9 @@ void MainWindowTest::shouldShowStartValuesAtStartUp_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<bool>("visible");
 
-    auto row = [](const char* name, const QString& text, bool enabled = true, bool visible = true) {
-        QTest::newRow(name) << QString::fromUtf8(name) << text << enabled << visible;
+    auto row = [](const char* name, const QString& text, bool enabled = true) {
+        QTest::newRow(name) << QString::fromUtf8(name) << text << enabled;
     };
     row("r1", "0.004");
     row("r2", "0.004");
@@ -86,7 +73,6 @@ void MainWindowTest::shouldShowStartValuesAtStartUp_data() {
     row("ro1", "Свинец");
     row("ro2", "Глицерин");
     row("L", "1");
-    row("d", "0", true, false);
     row("k1", "Старт");
     row("k2", "Сброс", false);
     row("Комманда1", ">>>", false);
@@ -116,23 +102,61 @@ void MainWindowTest::shouldShowStartValuesAtStartUp() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(bool, enabled);
-    QFETCH(bool, visible);
 
     QWidget* widget = find(name);
     QVERIFY(widget != nullptr);
     QCOMPARE(shownText(widget), text);
     QCOMPARE(widget->isEnabled(), enabled);
-    QCOMPARE(widget->isVisible(), visible);
+    QVERIFY(widget->isVisible());
 }
 
 void MainWindowTest::shouldHoldFocusOnStartAtStartUp() {
     QCOMPARE(fixture_.window->focusWidget(), find("k1"));
+}
+
+void MainWindowTest::shouldShowTitleNameAndIconAtStartUp() {
     QCOMPARE(fixture_.window->windowTitle(),
              QStringLiteral("Демонстрация измерения вязкости жидкости методом Стокса"));
     QCOMPARE(fixture_.window->objectName(), QStringLiteral("form1"));
-    QVERIFY(!fixture_.window->windowIcon().isNull());
+    const QImage icon = fixture_.window->windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32), ui::windowIconImage());
+}
+
+void MainWindowTest::shouldKeepTimersStoppedUntilStart() {
     for (const char* timer : {"time", "time2"}) {
         QVERIFY(!fixture_.window->findChild<QTimer*>(timer)->isActive());
+    }
+    QTest::mouseClick(find("k1"), Qt::LeftButton);
+    for (const char* timer : {"time", "time2"}) {
+        QVERIFY(fixture_.window->findChild<QTimer*>(timer)->isActive());
+    }
+}
+
+// The mean diameter `d` is never shown: the window makes no widget for it, so the keyboard and
+// screen readers cannot reach it, and its text shows nowhere.
+void MainWindowTest::shouldMakeNoWidgetForTheHiddenMean() {
+    experiment::Form1& form = *fixture_.form;
+    form.r1.Text = "0.001";
+    form.r2.Text = "0.002";
+    QTest::mouseClick(find("k1"), Qt::LeftButton);
+    const QString mean = QString::fromStdString(form.d.Text);
+    QCOMPARE(mean, QStringLiteral("0.00233333333333333"));
+
+    QVERIFY(find("d") == nullptr);
+    for (const QWidget* widget : fixture_.window->findChildren<QWidget*>()) {
+        QVERIFY2(shownText(widget) != mean, qPrintable(widget->objectName()));
+    }
+    QList<QAccessibleInterface*> pending{
+        QAccessible::queryAccessibleInterface(fixture_.window.get())};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeLast();
+        for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Value}) {
+            QVERIFY2(node->text(text) != mean, qPrintable(node->text(QAccessible::Name)));
+        }
+        QVERIFY(node->text(QAccessible::Name) != QStringLiteral("Средний диаметр дробинки, м"));
+        for (int i = 0; i < node->childCount(); ++i) {
+            pending.append(node->child(i));
+        }
     }
 }
 
@@ -145,7 +169,6 @@ void MainWindowTest::shouldPlaceControlsAtDesignBoxes_data() {
     auto row = [](const char* name, QRect box, bool sizedToText = false) {
         QTest::newRow(name) << QString::fromUtf8(name) << box << sizedToText;
     };
-    row("d", {328, 8, 33, 19});
     row("r1", {384, 48, 73, 19});
     row("r2", {464, 48, 73, 19});
     row("r3", {544, 48, 73, 19});
@@ -280,50 +303,35 @@ void MainWindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace() {
     QCOMPARE(form.time2.Enabled.get(), running != pressed);
 }
 
+// The store gets exactly what was typed, and the window goes on showing it: nothing is
+// converted, trimmed, completed or matched to a listed name.
 void MainWindowTest::shouldPassTypedTextToStore_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
 
     QTest::newRow("r1 replaced") << "r1"
-                                 << "0.005"
                                  << "0.005";
     QTest::newRow("r3 with a comma") << "r3"
-                                     << "0,003"
                                      << "0,003";
     QTest::newRow("L with a unit") << "L"
-                                   << "0.5 м"
                                    << "0.5 м";
     QTest::newRow("ro1 an unknown material") << "ro1"
-                                             << "Медь"
                                              << "Медь";
     QTest::newRow("ro2 a listed liquid typed") << "ro2"
-                                               << "Масло машинное"
                                                << "Масло машинное";
     QTest::newRow("ro2 with a trailing blank") << "ro2"
-                                               << "Глицерин "
                                                << "Глицерин ";
     // Another letter case is another name, also once the field is left.
     QTest::newRow("ro1 in lower case") << "ro1"
-                                       << "свинец"
                                        << "свинец";
     QTest::newRow("ro2 in upper case") << "ro2"
-                                       << "ГЛИЦЕРИН"
                                        << "ГЛИЦЕРИН";
 }
 
 void MainWindowTest::shouldPassTypedTextToStore() {
     QFETCH(QString, name);
     QFETCH(QString, typed);
-    QFETCH(QString, stored);
 
-    experiment::Form1& form = *fixture_.form;
-    const std::map<QString, const experiment::Property<std::string>*> texts = {
-        {"r1", &form.r1.Text},
-        {"r3", &form.r3.Text},
-        {"L", &form.L.Text},
-        {"ro1", &form.ro1.Text},
-        {"ro2", &form.ro2.Text}};
     QWidget* widget = find(name);
     widget->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -332,7 +340,7 @@ void MainWindowTest::shouldPassTypedTextToStore() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!widget->hasFocus());
 
-    QCOMPARE(QString::fromStdString(texts.at(name)->get()), stored);
+    QCOMPARE(QString::fromStdString(InputText(*fixture_.form, name.toStdString())), typed);
     QCOMPARE(shownText(widget), typed);
 }
 
@@ -392,71 +400,64 @@ void MainWindowTest::shouldKeepTypedNameOutOfList() {
 void MainWindowTest::shouldShowStoreWritesWithoutWritingBack_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
 
-    // Longer than a line edit holds by default: cutting it would write a shorter text back.
+    // Longer than a field takes (10 000 characters): the field shows the beginning, and cutting
+    // it must not write the shorter text back into the store.
     const QString longText(40000, QLatin1Char('7'));
+    const QString longTextShown = longText.left(10'000);
     QTest::newRow("r2 short") << "r2"
+                              << "0.002"
                               << "0.002";
-    QTest::newRow("r2 long") << "r2" << longText;
-    QTest::newRow("d, hidden") << "d"
-                               << "0.0031";
+    QTest::newRow("r2 long") << "r2" << longText << longTextShown;
     QTest::newRow("ro1 unknown") << "ro1"
+                                 << "Медь"
                                  << "Медь";
     QTest::newRow("ro1 listed") << "ro1"
+                                << "Железо"
                                 << "Железо";
-    QTest::newRow("ro2 long") << "ro2" << longText;
+    QTest::newRow("ro2 long") << "ro2" << longText << longTextShown;
 }
 
 void MainWindowTest::shouldShowStoreWritesWithoutWritingBack() {
     QFETCH(QString, name);
     QFETCH(QString, text);
+    QFETCH(QString, shown);
 
     experiment::Form1& form = *fixture_.form;
-    struct Bound {
-        const experiment::Control& control;
-        experiment::Property<std::string>& text;
-    };
-    const std::map<QString, Bound> boxes = {{"r2", {form.r2, form.r2.Text}},
-                                            {"d", {form.d, form.d.Text}},
-                                            {"ro1", {form.ro1, form.ro1.Text}},
-                                            {"ro2", {form.ro2, form.ro2.Text}}};
-    const auto& [control, property] = boxes.at(name);
-    ChangeCounter counter(control, experiment::PropertyName::Text);
-    form.addListener(counter);
-    property = text.toStdString();
-    form.removeListener(counter);
+    experiment::Property<std::string>& property = InputText(form, name.toStdString());
+    {
+        const support::ChangeCount reports(form, name.toStdString(),
+                                           experiment::PropertyName::Text);
+        property = text.toStdString();
+        QCOMPARE(reports.count(), 1);
+    }
 
-    QCOMPARE(shownText(find(name)), text);
-    QCOMPARE(counter.count, 1);
+    QCOMPARE(shownText(find(name)), shown);
     QCOMPARE(QString::fromStdString(property.get()), text);
 }
 
 void MainWindowTest::shouldShowResultsWithStoreSeparator_data() {
     QTest::addColumn<QString>("separator");
-    QTest::addColumn<QString>("diameter");
     QTest::addColumn<QString>("viscosity");
     QTest::addColumn<QString>("fallTime");
 
     QTest::newRow("period") << "."
-                            << "0.004"
                             << "1.393"
                             << "15.8322801211118";
     QTest::newRow("comma") << ","
-                           << "0,004"
                            << "1,393"
                            << "15,8322801211118";
 }
 
 void MainWindowTest::shouldShowResultsWithStoreSeparator() {
     QFETCH(QString, separator);
-    QFETCH(QString, diameter);
     QFETCH(QString, viscosity);
     QFETCH(QString, fallTime);
 
     fixture_.form->setDecimalSeparator(separator.toStdString());
     QTest::mouseClick(find("k1"), Qt::LeftButton);
 
-    QCOMPARE(shownText(find("d")), diameter);
     QCOMPARE(shownText(find("v")), viscosity);
     QCOMPARE(shownText(find("t")), fallTime);
     QCOMPARE(shownText(find("l1")), QStringLiteral("1"));
@@ -542,6 +543,86 @@ void MainWindowTest::shouldLabelInputsForScreenReaders() {
         QCOMPARE(QAccessible::queryAccessibleInterface(combo->lineEdit())->text(QAccessible::Name),
                  fieldName);
     }
+}
+
+void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("at start-up") << 0 << "00:00";
+    QTest::newRow("30 s") << 30 << "00:30";
+    QTest::newRow("a minute, three digits carried") << 60 << "01:00";
+    QTest::newRow("10 min 9 s") << 609 << "10:09";
+}
+
+// A screen reader reads the stopwatch as it is shown, minutes, colon, seconds, as one text; the
+// digits and the colon are not offered on their own.
+void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown() {
+    QFETCH(int, seconds);
+    QFETCH(QString, reading);
+    for (int second = 0; second < seconds; ++second) {
+        fixture_.form->time2_Timer();
+    }
+
+    const QStringList shownApart{"desminut", "minut", "Метка15", "dessecund", "secund"};
+    QRect digits;
+    for (const QString& name : shownApart) {
+        const QWidget* label = find(name);
+        digits |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+    }
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(fixture_.canvas());
+    QList<QAccessibleInterface*> stopwatches;
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        QAccessibleInterface* child = canvas->child(i);
+        QVERIFY(child->isValid());
+        QCOMPARE(canvas->indexOfChild(child), i);
+        QVERIFY2(!shownApart.contains(child->object()->objectName()),
+                 qPrintable(child->object()->objectName()));
+        if (child->text(QAccessible::Description) == QStringLiteral("Секундомер")) {
+            stopwatches.append(child);
+        }
+    }
+    QCOMPARE(stopwatches.size(), 1);
+    QAccessibleInterface* stopwatch = stopwatches.front();
+    QCOMPARE(stopwatch->text(QAccessible::Name), reading);
+    QCOMPARE(stopwatch->role(), QAccessible::StaticText);
+    QCOMPARE(stopwatch->parent(), canvas);
+    QCOMPARE(stopwatch->rect(), digits);
+    QVERIFY(!stopwatch->state().invisible);
+}
+
+void MainWindowTest::shouldDescribeTheHelpItemAndOpenAboutOnItsPress() {
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(fixture_.window->menuBar());
+    QCOMPARE(bar->childCount(), 1);
+    QAccessibleInterface* help = bar->child(0);
+    QCOMPARE(help->role(), QAccessible::MenuItem);
+    QCOMPARE(help->text(QAccessible::Name), QStringLiteral("?"));
+    QCOMPARE(help->text(QAccessible::Description), QStringLiteral("О программе"));
+    QCOMPARE(help->parent(), bar);
+    QCOMPARE(bar->indexOfChild(help), 0);
+    QVERIFY(help->actionInterface());
+    QCOMPARE(help->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
+
+    help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ui::AboutWindow* about = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* open = qobject_cast<ui::AboutWindow*>(window); open && open->isVisible()) {
+            about = open;
+        }
+    }
+    QVERIFY(about != nullptr);
+    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(help->state().disabled);
+    delete about;
+    QVERIFY(fixture_.window->isEnabled());
+}
+
+// Qt names a minimised window by its icon text.
+void MainWindowTest::shouldKeepItsNameWhenMinimised() {
+    fixture_.window->showMinimized();
+    QVERIFY(fixture_.window->isMinimized());
+    QCOMPARE(QAccessible::queryAccessibleInterface(fixture_.window.get())->text(QAccessible::Name),
+             QStringLiteral("Демонстрация измерения вязкости жидкости методом Стокса"));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "tests/support/qt/image_difference.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
@@ -99,46 +100,60 @@ class PicturesTest : public QObject {
     void aboutTitleShouldWrapIntoItsTwoLines();
 };
 
+// The icon as it must look, pixel by pixel: `#` white, `x` black, `.` transparent. A Greek eta
+// with a hooked right leg, then an equals sign.
 void PicturesTest::iconShouldHoldExactlyTheEtaAndEqualsSign() {
-    struct Stroke {
-        const char* name;
-        QRect pixels;
+    // clang-format off
+    const char* const rows[32] = {
+        "................................",
+        "................................",
+        "....##..........................",
+        "....##..........................",
+        "....##..........................",
+        "....##..#######.................",
+        "....##..#######.................",
+        "....####.......##...............",
+        "....####.......##...............",
+        "....##.........##...............",
+        "....##.........##...............",
+        "....##.........##...............",
+        "....##.........##...#########...",
+        "....##.........##...............",
+        "....##.........##...............",
+        "....##x........##...............",
+        "....##.........##...#########...",
+        "....##.........##...............",
+        "....##.........##...............",
+        "...............##...............",
+        "...............##...............",
+        "...............##...............",
+        "...............##...............",
+        "...............##...............",
+        "...............##...............",
+        "...............##...............",
+        "...............##...............",
+        ".................##...##........",
+        ".................#######........",
+        "...................####.........",
+        "................................",
+        "................................",
     };
-    const Stroke whiteStrokes[] = {
-        {"left stem", QRect(QPoint(4, 2), QPoint(5, 18))},
-        {"step", QRect(QPoint(6, 7), QPoint(7, 8))},
-        {"arch", QRect(QPoint(8, 5), QPoint(14, 6))},
-        {"right leg", QRect(QPoint(15, 7), QPoint(16, 26))},
-        {"hook left", QRect(QPoint(17, 27), QPoint(18, 27))},
-        {"hook right", QRect(QPoint(22, 27), QPoint(23, 27))},
-        {"hook middle", QRect(QPoint(17, 28), QPoint(23, 28))},
-        {"hook bottom", QRect(QPoint(19, 29), QPoint(22, 29))},
-        {"upper bar", QRect(QPoint(20, 12), QPoint(28, 12))},
-        {"lower bar", QRect(QPoint(20, 16), QPoint(28, 16))},
-    };
-    const QImage icon = ui::windowIconImage();
-    QCOMPARE(icon.size(), QSize(32, 32));
-    QCOMPARE(icon.format(), QImage::Format_ARGB32);
-
+    // clang-format on
+    QImage expected(32, 32, QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y) {
+        QCOMPARE(qstrlen(rows[y]), 32U);
         for (int x = 0; x < 32; ++x) {
-            QRgb expected = qRgba(0, 0, 0, 0);
-            QByteArray where = "ground";
-            for (const Stroke& stroke : whiteStrokes) {
-                if (stroke.pixels.contains(x, y)) {
-                    expected = qRgba(255, 255, 255, 255);
-                    where = stroke.name;
-                }
-            }
-            if (x == 6 && y == 15) {
-                expected = qRgba(0, 0, 0, 255);
-                where = "black dot";
-            }
-            QVERIFY2(icon.pixel(x, y) == expected,
-                     qPrintable(u"pixel (%1, %2) of the %3"_qs.arg(x).arg(y).arg(where)));
+            const char pixel = rows[y][x];
+            expected.setPixel(x, y,
+                              pixel == '#'   ? qRgba(255, 255, 255, 255)
+                              : pixel == 'x' ? qRgba(0, 0, 0, 255)
+                                             : qRgba(0, 0, 0, 0));
         }
     }
-    QVERIFY(!ui::windowIcon().isNull());
+    const QImage icon = ui::windowIconImage();
+    QCOMPARE(icon.format(), QImage::Format_ARGB32);
+    const QString difference = support::firstDifference(icon, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void PicturesTest::tubeShouldShowLiquidSurfaceAndOutline_data() {
@@ -228,7 +243,7 @@ void PicturesTest::unitShouldBeBlackTextWithinItsRoom() {
     {
         QPainter painter(&image);
         painter.scale(1.0 / ui::kTwipsPerPixel, 1.0 / ui::kTwipsPerPixel);
-        ui::drawViscosityUnit(painter, QPointF(topLeft * ui::kTwipsPerPixel));
+        ui::drawViscosityUnit(painter, QPointF(topLeft * ui::kTwipsPerPixel), Qt::black);
     }
     QCOMPARE(ui::viscosityUnitText(), u"кг/(м*с)"_qs);
 

@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <optional>
 
-#include "controls.h"
-#include "form1.h"
+#include "experiment/controls.h"
+#include "experiment/form1.h"
 
-namespace experiment {
+namespace support {
 
 // Plays the timers of a Form1 on a simulated clock, in milliseconds. A timer switched on, or given
 // a new interval while on, is due one interval later; Timer events are delivered one at a time in
 // the order they fall due (a tie goes to the timer armed first), each only after the previous
 // handler has returned, so a handler that switches a timer on or off is honoured at once.
-class TickDriver final : private ChangeListener {
+class TickDriver final : private experiment::ChangeListener {
   public:
-    explicit TickDriver(Form1& form);
+    explicit TickDriver(experiment::Form1& form);
     ~TickDriver();
     TickDriver(const TickDriver&) = delete;
     TickDriver& operator=(const TickDriver&) = delete;
@@ -38,15 +38,16 @@ class TickDriver final : private ChangeListener {
         std::int64_t delivered = 0;
     };
 
-    void propertyChanged(const Control& control, PropertyName property) override;
-    void rearm(const Timer& timer, Schedule& schedule);
+    void propertyChanged(const experiment::Control& control,
+                         experiment::PropertyName property) override;
+    void rearm(const experiment::Timer& timer, Schedule& schedule);
     const Schedule* earliest() const;
 
-    Form1& form_;
+    experiment::Form1& form_;
     std::int64_t now_ = 0;
     std::uint64_t armings_ = 0;
     Schedule ball_;
     Schedule stopwatch_;
 };
 
-}  // namespace experiment
+}  // namespace support

@@ -1,6 +1,11 @@
 #include "tick_driver.h"
 
-namespace experiment {
+namespace support {
+
+using experiment::Control;
+using experiment::Form1;
+using experiment::PropertyName;
+using experiment::Timer;
 
 TickDriver::TickDriver(Form1& form) : form_(form) {
     form_.addListener(*this);
@@ -79,4 +84,4 @@ void TickDriver::advance(std::int64_t milliseconds) {
     now_ = until;
 }
 
-}  // namespace experiment
+}  // namespace support

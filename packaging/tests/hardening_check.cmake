@@ -1,0 +1,35 @@
+# Checks that the packaged program was built with Debian's hardening flags. hardening-check reads
+# from the binary that it is position-independent, has a stack protector, and has read-only
+# relocations bound at start-up. Fortified calls show in a binary only where the compiler knew
+# the size of a buffer passed to the C library, which no call of this program's does, so for
+# them the compile commands of the program's sources are read instead.
+# Debian 12's flags ask for no control-flow protection (-fcf-protection), so it is not required.
+#   cmake -DPROGRAM=... -DCOMPILE_COMMANDS=... -DSOURCE_DIR=... -P hardening_check.cmake
+execute_process(COMMAND hardening-check --nofortify --nocfprotection ${PROGRAM}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+message(STATUS "${output}")
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "hardening-check failed (${result})")
+endif()
+
+file(READ ${COMPILE_COMMANDS} commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+set(checked 0)
+foreach(index RANGE ${last})
+    string(JSON file GET "${commands}" ${index} file)
+    if(NOT file MATCHES "^${SOURCE_DIR}/(app|ui|experiment)/")
+        continue()
+    endif()
+    string(JSON command GET "${commands}" ${index} command)
+    foreach(flag "-D_FORTIFY_SOURCE=[1-9]" "-fstack-protector-strong")
+        if(NOT command MATCHES " ${flag} ")
+            message(FATAL_ERROR "${file} is compiled without ${flag}:\n${command}")
+        endif()
+    endforeach()
+    math(EXPR checked "${checked} + 1")
+endforeach()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "${COMPILE_COMMANDS} names none of the program's sources")
+endif()
+message(STATUS "${checked} sources compiled with fortified calls and a stack protector")

@@ -1,0 +1,301 @@
+"""What a screen reader reads of both windows, over AT-SPI from the real program: every control
+named and described in Russian, nothing hidden or merely decorative offered, the stopwatch read
+as it is shown, the About window a dialog whose "OK" a screen reader can press, Qt's own context
+menus in Russian, and a minimised window still named."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+
+CAPTION = "Демонстрация измерения вязкости жидкости методом Стокса"
+ABOUT = "О программе..."
+
+
+def nodes(root):
+    """The accessible objects under `root`, depth first, `root` included."""
+    pending = [root]
+    while pending:
+        node = pending.pop()
+        if node is None:
+            continue
+        yield node
+        pending.extend(reversed(children(node)))
+
+
+def children(node):
+    return [c for c in (node.getChildAtIndex(i) for i in range(node.childCount)) if c is not None]
+
+
+def describe(node):
+    return "%s %r desc=%r" % (node.getRoleName(), node.name, node.description)
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def do_action(node, name):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == name:
+            return action.doAction(i)
+    raise desktop.Failure("%s offers no action %r" % (describe(node), name))
+
+
+def showing(node):
+    import pyatspi
+
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def sensitive(node):
+    import pyatspi
+
+    return node.getState().contains(pyatspi.STATE_SENSITIVE)
+
+
+def print_tree(root, title):
+    print("-- " + title)
+
+    def show(node, depth):
+        named = actions(node)
+        print("  " * depth + describe(node) + (" actions=%s" % ",".join(named) if named else ""))
+        for child in children(node):
+            show(child, depth + 1)
+
+    show(root, 1)
+
+
+def has_cyrillic(text):
+    return any("\u0400" <= letter <= "\u04ff" for letter in text)
+
+
+def check_read_in_russian(window):
+    """Every control a screen reader reaches says what it is in Russian: its name or its
+    description holds Cyrillic, or its name is a value without letters (a number, a time)."""
+    for node in nodes(window):
+        if node.childCount:
+            continue
+        name, description = node.name or "", node.description or ""
+        plain_value = name != "" and not any(letter.isalpha() for letter in name)
+        desktop.check(
+            has_cyrillic(name + description) or plain_value,
+            "read without a Russian name or description: " + describe(node),
+        )
+
+
+def application_of(pid):
+    import pyatspi
+
+    found = []
+
+    def registered():
+        desk = pyatspi.Registry.getDesktop(0)
+        for i in range(desk.childCount):
+            app = desk.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == pid and app.childCount:
+                    found[:] = [app]
+            except Exception:
+                pass
+        return bool(found)
+
+    return registered, found
+
+
+def top_window(app, name):
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and window.name == name:
+            return window
+    return None
+
+
+def check_main_window(frame):
+    desktop.check(frame.getRoleName() == "frame", "main window: " + describe(frame))
+    canvas = [n for n in children(frame) if n.getRoleName() == "filler"]
+    desktop.check(len(canvas) == 1, "main window: one client area, found %d" % len(canvas))
+    for node in children(canvas[0]) if canvas else []:
+        desktop.check(showing(node), "a control that is not shown is offered: " + describe(node))
+    for node in nodes(frame):
+        desktop.check(
+            node.name != "Средний диаметр дробинки, м",
+            "the hidden mean is offered: " + describe(node),
+        )
+    stopwatch = [n for n in nodes(frame) if (n.description or "").startswith("Секундомер")]
+    desktop.check(
+        [(n.name, n.description) for n in stopwatch] == [("00:00", "Секундомер")],
+        "the stopwatch reads as one time: %s" % [describe(n) for n in stopwatch],
+    )
+    help_items = [n for n in nodes(frame) if n.getRoleName() == "menu item" and n.name == "?"]
+    desktop.check(len(help_items) == 1, "one menu item \"?\", found %d" % len(help_items))
+    if help_items:
+        desktop.check(
+            help_items[0].description == "О программе",
+            "the menu item \"?\" is described: " + describe(help_items[0]),
+        )
+    check_read_in_russian(frame)
+    return stopwatch[0] if len(stopwatch) == 1 else None, help_items[0] if help_items else None
+
+
+class Events:
+    """What the program tells a screen reader as it happens: the objects that take the focus
+    (a popup menu is not on the tree; a screen reader follows it by the focus) and the new
+    names of objects."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+
+        self._context = GLib.MainContext.default()
+        self.focused = []
+        self.renamed = []
+        pyatspi.Registry.registerEventListener(
+            self._heard, "object:state-changed:focused", "object:property-change:accessible-name"
+        )
+
+    def _heard(self, event):
+        try:
+            if event.type.startswith("object:state-changed:focused"):
+                if event.detail1:
+                    self.focused.append((event.source.getRoleName(), event.source.name))
+            else:
+                self.renamed.append((event.source.description, event.source.name))
+        except Exception:
+            pass  # an object gone before its event was read
+
+    def pump(self):
+        while self._context.iteration(False):
+            pass
+        return True
+
+
+def check_context_menu(d, events, frame):
+    """Qt's own context menu of `r1` speaks Russian."""
+    r1 = [n for n in nodes(frame) if n.name == "Диаметр дробинки, измерение 1, м"]
+    if not desktop.check(len(r1) == 1, "r1 is on the tree"):
+        return
+    box = r1[0].queryComponent().getExtents(0)
+    d.xdotool("mousemove", box.x + box.width // 2, box.y + box.height // 2, "click", "1")
+    d.wait_for(
+        lambda: events.pump() and ("text", r1[0].name) in events.focused, 10, "r1 has the focus"
+    )
+    # With the whole text selected, Down walks the enabled entries: Cut, Copy, Delete.
+    d.xdotool("key", "ctrl+a")
+    d.xdotool("click", "3")
+    entries = []
+
+    def walked():
+        events.pump()
+        entries[:] = [name.split("\t")[0] for role, name in events.focused if role == "menu item"]
+        return len(entries) >= 3
+
+    for _ in range(3):
+        time.sleep(0.1)
+        d.xdotool("key", "Down")
+    d.wait_for(walked, 10, "Down walks the context menu of r1")
+    desktop.check(
+        entries == ["Вырезать", "Копировать", "Удалить"],
+        "the context menu of r1 reads in Russian: %s" % entries,
+    )
+    d.xdotool("key", "Escape")
+
+
+def check_about(d, app, main):
+    about = top_window(app, ABOUT)
+    if not desktop.check(about is not None, "the About window is on the tree"):
+        return
+    print_tree(about, "About window")
+    desktop.check(
+        about.getRoleName() in ("dialog", "window", "frame"),
+        "the About window is announced as a window: " + describe(about),
+    )
+    pictures = [n for n in nodes(about) if n.name == "Метод Стокса"]
+    desktop.check(
+        [n.getRoleName() for n in pictures] == ["image"],
+        "the title picture is an image named Метод Стокса: %s" % [describe(n) for n in pictures],
+    )
+    check_read_in_russian(about)
+    oks = [n for n in nodes(about) if n.name == "OK"]
+    if not desktop.check(len(oks) == 1, "one OK on the About window, found %d" % len(oks)):
+        return
+    ok = oks[0]
+    desktop.check("Press" in actions(ok), "OK offers a press: %s" % actions(ok))
+    about_id = d.window(ABOUT, pid=main.pid)
+
+    # Enter and Escape do nothing: the About window is still there once they have been handled.
+    d.xdotool("windowactivate", "--sync", about_id)
+    desktop.check(d.active() == about_id, "the About window takes the keys")
+    d.xdotool("key", "Return", "Escape", "KP_Enter")
+    time.sleep(0.5)
+    desktop.check(top_window(app, ABOUT) is not None, "Enter or Escape closed the About window")
+    desktop.check(about_id in d.windows(main.pid), "Enter or Escape closed the About window")
+
+    # The press is the click: the label is pressed in for an eighth of a second, then the window
+    # closes and the main window takes input again.
+    if "Press" in actions(ok):
+        started = time.monotonic()
+        do_action(ok, "Press")
+        desktop.check(
+            time.monotonic() - started > 0.125,
+            "the press returned after %.3f s, without the pause" % (time.monotonic() - started),
+        )
+    else:
+        box = ok.queryComponent().getExtents(0)
+        d.xdotool("mousemove", box.x + box.width // 2, box.y + box.height // 2, "click", "1")
+    d.wait_for(lambda: about_id not in d.windows(main.pid), 10, "OK's press closes About")
+    d.wait_for(lambda: top_window(app, ABOUT) is None, 10, "About leaves the tree")
+
+
+def main(program):
+    with desktop.Desktop(accessibility=True) as d:
+        events = Events()
+        program_run = d.start(program)
+        main_id = d.window("Демонстрация", pid=program_run.pid)
+        registered, found = application_of(program_run.pid)
+        d.wait_for(registered, 20, "the program is on the accessibility bus")
+        app = found[0]
+        d.wait_for(lambda: top_window(app, CAPTION) is not None, 10, "the main window is read")
+        frame = top_window(app, CAPTION)
+        print_tree(frame, "main window")
+
+        stopwatch, help_item = check_main_window(frame)
+        check_context_menu(d, events, frame)
+
+        if stopwatch is not None:
+            # A screen reader hears each new reading of the stopwatch once.
+            start = [n for n in nodes(frame) if n.name == "Старт"]
+            do_action(start[0], "Press")
+            d.wait_for(
+                lambda: events.pump() and ("Секундомер", "00:02") in events.renamed,
+                6,
+                "the stopwatch is heard reading 00:02",
+            )
+            heard = [name for description, name in events.renamed if description == "Секундомер"]
+            desktop.check(heard[:2] == ["00:01", "00:02"], "the stopwatch was heard as %s" % heard)
+            desktop.check(stopwatch.name == heard[-1], "the stopwatch reads " + stopwatch.name)
+
+        if help_item is not None:
+            do_action(help_item, "Press")
+            d.wait_for(lambda: top_window(app, ABOUT) is not None, 10, "\"?\" opens About")
+            desktop.check(not sensitive(frame), "the main window takes input while About is open")
+            check_about(d, app, program_run)
+            d.wait_for(lambda: sensitive(frame), 10, "the main window takes input again")
+
+        d.xdotool("windowminimize", "--sync", main_id)
+        d.wait_for(
+            lambda: "_NET_WM_STATE_HIDDEN" in d.state(main_id), 10, "the main window is minimised"
+        )
+        desktop.check(frame.name == CAPTION, "the minimised main window is named %r" % frame.name)
+    desktop.finish()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

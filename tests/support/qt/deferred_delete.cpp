@@ -1,0 +1,12 @@
+#include "deferred_delete.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace support {
+
+void runDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace support

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace support {
+
+// Deletes what close() or deleteLater() left for later, as the event loop would, without
+// waiting for it.
+void runDeferredDeletes();
+
+}  // namespace support

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+
+namespace support {
+
+// The first pixel, row by row, where two images of one size differ, told with both colours; an
+// empty text when they are the same.
+QString firstDifference(const QImage& actual, const QImage& expected);
+
+}  // namespace support

@@ -1,0 +1,17 @@
+#include "translation.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <memory>
+
+namespace ui {
+
+bool installQtRussian(const QString& directory) {
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ru"), directory)) {
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator.release());
+}
+
+}  // namespace ui
