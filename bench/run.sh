@@ -25,7 +25,7 @@ scripts/ensure-packages.sh "${packages[@]}" libbenchmark-dev
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_BENCHMARKS=ON \
     >/dev/null
 cmake --build build/bench --target conversions_bench form1_probe baseline_probe bench_driver \
-    paste_bench
+    paste_bench about_cycles
 bin=build/bench/bench
 
 echo
@@ -79,3 +79,7 @@ QT_QPA_PLATFORM=xcb window_figures xcb
 echo
 echo "== A 10 MB paste into the fields and a full field with the focus, on X"
 QT_QPA_PLATFORM=xcb "$bin/paste_bench" 3
+
+echo
+echo "== Memory over 1 000 openings and closings of the About window, on X (kB)"
+QT_QPA_PLATFORM=xcb "$bin/about_cycles" 1000 100
