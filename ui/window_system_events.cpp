@@ -3,9 +3,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#if __has_include(<xcb/xcb.h>)
+#ifdef STOKES_HAVE_XCB
 #include <xcb/xcb.h>
-#define STOKES_HAVE_XCB 1
 #endif
 
 namespace ui {
