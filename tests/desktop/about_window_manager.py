@@ -167,9 +167,16 @@ def check_minimised_about_comes_back(d, program, main, about):
 
 
 def note_off_centre(d, window, off_centre, when):
-    error = centring_error(d, window)
-    if max(abs(error[0]), abs(error[1])) > 0.5:
-        off_centre.append((when, error, d.frame_geometry(window)))
+    # The program answers the window manager's moves in its own time: a machine under load may
+    # take a moment, a window that stays off centre is the fault.
+    def centred():
+        error = centring_error(d, window)
+        return max(abs(error[0]), abs(error[1])) <= 0.5
+
+    try:
+        d.wait_for(centred, 2, "the window is centred")
+    except desktop.Failure:
+        off_centre.append((when, centring_error(d, window), d.frame_geometry(window)))
 
 
 def check_main_window_centred(d, main, closer):
@@ -248,8 +255,7 @@ def main():
     desktop.require("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
     shots = os.environ.get("STOKES_SCREENSHOTS")
     with desktop.Desktop() as d:
-        # The harness starts openbox last; a paused openbox plays a slow window manager.
-        openbox = d._processes[-1]
+        openbox = d.window_manager
         closer = WindowMessages()
 
         # Each group of checks gets a program of its own, so that one fault does not hide others.

@@ -84,15 +84,6 @@ class Program:
             self.process.wait()
 
 
-def _free_display():
-    for number in range(200, 400):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists(
-            "/tmp/.X%d-lock" % number
-        ):
-            return number
-    raise Failure("no free X display")
-
-
 class Desktop:
     """Xvfb on a free display with openbox on it; with accessibility, the script runs again
     inside a D-Bus session of its own, where the accessibility bus starts on demand."""
@@ -118,26 +109,30 @@ class Desktop:
         runtime = os.path.join(self._work, "runtime")
         os.mkdir(runtime, 0o700)
         os.environ["XDG_RUNTIME_DIR"] = runtime
-        for _ in range(5):
-            number = _free_display()
-            server = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", self.size + "x24", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-            )
-            for _ in range(100):
-                if os.path.exists("/tmp/.X11-unix/X%d" % number) or server.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if server.poll() is None:
-                break
-        else:
-            raise Failure("Xvfb did not start")
+        # Xvfb picks a free display itself and names it, so that checks run side by side never
+        # take the same one.
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size + "x24",
+             "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            pass_fds=(write_end,),
+        )
+        os.close(write_end)
         self._processes.append(server)
+        with os.fdopen(read_end) as named:
+            display = named.readline().strip()
+        if not display.isdigit():
+            raise Failure("Xvfb did not start")
+        number = int(display)
         os.environ["DISPLAY"] = ":%d" % number
         os.environ.pop("QT_QPA_PLATFORM", None)
-        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self._processes.append(wm)
+        # The window manager's process, for a check that pauses it to play a slow one.
+        self.window_manager = subprocess.Popen(
+            ["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        )
+        self._processes.append(self.window_manager)
         self.wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK") is not None,
                       timeout=10, what="openbox manages the screen")
         return self
