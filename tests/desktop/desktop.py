@@ -210,24 +210,22 @@ class Desktop:
         ids = self._ids(self._root_property("_NET_ACTIVE_WINDOW"))
         return ids[0] if ids else None
 
-    def state(self, window):
+    def _window_property(self, window, name):
+        """The value of a property of a window as xprop prints it after "=", or None."""
         output = subprocess.run(
-            ["xprop", "-id", str(window), "_NET_WM_STATE"],
+            ["xprop", "-id", str(window), name],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
         ).stdout
-        if "=" not in output:
-            return set()
-        return {atom.strip() for atom in output.split("=", 1)[1].split(",") if atom.strip()}
+        return output.split("=", 1)[1] if "=" in output else None
+
+    def state(self, window):
+        value = self._window_property(window, "_NET_WM_STATE") or ""
+        return {atom.strip() for atom in value.split(",") if atom.strip()}
 
     def frame_extents(self, window):
         """(left, right, top, bottom) of the frame openbox puts around the window."""
-        output = subprocess.run(
-            ["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-        ).stdout
-        if "=" not in output:
-            return (0, 0, 0, 0)
-        return tuple(int(n) for n in output.split("=", 1)[1].split(","))
+        value = self._window_property(window, "_NET_FRAME_EXTENTS")
+        return tuple(int(n) for n in value.split(",")) if value else (0, 0, 0, 0)
 
     def client_geometry(self, window):
         output = subprocess.run(
