@@ -208,11 +208,13 @@ void MainWindow::buildCanvas() {
                 canvas_->addPicture(name, box, drawTube);
                 break;
             case Kind::ViscosityUnit:
-                // In window text, which the canvas's palette gives when the picture is drawn.
+                // In the scheme's window text whatever the window's state: the picture is kept
+                // as an image, which is not drawn again when the window is disabled or enabled.
                 canvas_->addPicture(
                     name, box, [canvas = canvas_](QPainter& painter, const QRectF& unitBox) {
-                        drawViscosityUnit(painter, unitBox.topLeft(),
-                                          canvas->palette().color(QPalette::WindowText));
+                        drawViscosityUnit(
+                            painter, unitBox.topLeft(),
+                            canvas->palette().color(QPalette::Active, QPalette::WindowText));
                     });
                 break;
             case Kind::Label:
