@@ -233,7 +233,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     setColour(this, QPalette::Window, Qt::black);
     // A window destroyed by another client ends as if closed, so the main window takes input
     // again; Qt itself only sees the window unmapped, as when it is minimised.
-    connect(new WindowSystemEvents(*this), &WindowSystemEvents::destroyedUnderUs, this,
+    connect(&WindowSystemEvents::of(*this), &WindowSystemEvents::destroyedUnderUs, this,
             &QWidget::close);
 
     // Each child is drawn over the ones made before it.

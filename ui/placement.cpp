@@ -20,7 +20,7 @@ class FrameCentring : public QObject {
   public:
     explicit FrameCentring(QWidget& window) : QObject(&window), window_(window) {
         window_.installEventFilter(this);
-        connect(new WindowSystemEvents(window_), &WindowSystemEvents::frameMayHaveChanged, this,
+        connect(&WindowSystemEvents::of(window_), &WindowSystemEvents::frameMayHaveChanged, this,
                 &FrameCentring::centreForNewFrame);
     }
 

@@ -47,6 +47,11 @@ WindowSystemEvents::WindowSystemEvents(QWidget& window) : QObject(&window), wind
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
+WindowSystemEvents& WindowSystemEvents::of(QWidget& window) {
+    auto* events = window.findChild<WindowSystemEvents*>(QString(), Qt::FindDirectChildrenOnly);
+    return events != nullptr ? *events : *new WindowSystemEvents(window);
+}
+
 bool WindowSystemEvents::nativeEventFilter(const QByteArray& eventType, void* message,
                                            qintptr* /*result*/) {
 #ifdef STOKES_HAVE_XCB

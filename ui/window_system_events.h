@@ -15,8 +15,9 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
 
   public:
-    // Watches `window` for as long as `window` lives.
-    explicit WindowSystemEvents(QWidget& window);
+    // The reports about `window`, made on first use and kept for as long as `window` lives, so
+    // that every part of the program that listens to them shares one filter of the X events.
+    static WindowSystemEvents& of(QWidget& window);
 
   signals:
     // The frame may have changed; Qt has taken the change into frameGeometry() by the time
@@ -27,6 +28,8 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     void destroyedUnderUs();
 
   private:
+    explicit WindowSystemEvents(QWidget& window);
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     QWidget& window_;
