@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything in its own folder and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
 mapfile -t packages < <(grep -hv '^#' scripts/build-packages.txt scripts/packaging-packages.txt \
-    scripts/desktop-packages.txt)
+    scripts/desktop-packages.txt scripts/check-packages.txt)
 scripts/ensure-packages.sh "${packages[@]}"
 jobs=$(nproc)
+
+# Every C++ source formatted as .clang-format says, with its licence line.
+scripts/check-format.sh
 
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens and closes the About window over and over in a real window, as a user does with "?" and
 // the window manager's close, and prints the memory of the process as it goes: the resident set
 // and the bytes the heap has handed out and not taken back. A growing heap means something is

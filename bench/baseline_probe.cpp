@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program shows: a main window with one label, as large as the client
 // area of the main window, watched by the same WindowProbe. Its "run" changes the label's text
 // on a 62 ms timer as often as the ball ticks in a default run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the probes, reads what they measured and prints the window figures, each against its
 // baseline: the least Qt Widgets window for start-up, memory and idle wake-ups, the ball's own
 // box for drawing, the wall time for CPU, the nominal intervals for the timers.

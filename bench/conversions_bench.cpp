@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions between numbers and texts, and the whole Start computation built on them,
 // against the C and C++ library conversions doing the same work.
 

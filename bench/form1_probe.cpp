@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window, created and shown as the program does it, watched by a WindowProbe.
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A paste of 10 MB into the main window's text and combo box fields: how long the window takes
 // to take it (or cut it) and show it, and the CPU the process spends while the full field has
 // the focus and its text cursor blinks. Besides the field's own limit it tries other limits on
@@ -32,7 +33,9 @@ constexpr double kIdleGoalShare = 0.01;
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release (in build/bench) and prints the figures, one line each: the
 # ratio to its baseline, the goal, met or MISSED, and the raw values.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays Start, Reset, typing and the timers of the main window on arbitrary inputs and checks,
 // after every event, that the window is in a state a run can be in.
 //

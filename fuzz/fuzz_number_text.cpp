@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the three conversions against independent readings made with the C library.
 //
 // The input is read twice: its first eight bytes as a double, which must survive FormatNumber and

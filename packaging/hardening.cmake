@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's hardening flags, as dpkg-buildflags gives them with every hardening feature on: a
 # stack protector, fortified C library calls, and read-only relocations bound at start-up. They
 # go into every build of the program, so the one that the tests run is the one that is packaged

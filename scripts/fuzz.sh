@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each of them.
 #
 #   scripts/fuzz.sh --smoke          about 30 s a target in build/fuzz (test.sh runs this);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole suite with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer in
 # build/sanitize and runs it with ctest; the first report of any of them fails the run.
 #   scripts/sanitize.sh [ctest arguments...]

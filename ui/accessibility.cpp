@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility.h"
 
 #include <QAccessible>
@@ -22,7 +23,7 @@ class Panel : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
 
-    int childCount() const override { return offered().size(); }
+    int childCount() const override { return static_cast<int>(offered().size()); }
 
     QAccessibleInterface* child(int index) const override { return offered().value(index); }
 

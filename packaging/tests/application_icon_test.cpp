@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon that menus and software centres show, checked as it ships: each PNG that
 // the build rendered, laid on a white and on a black panel. The tile must stand out from both
 // panels and the eta and equals sign from the tile, each by the 3:1 that WCAG asks of graphics,
@@ -109,8 +110,7 @@ void ApplicationIconTest::shouldStandOutOnLightAndDarkPanels_data() {
 void ApplicationIconTest::shouldStandOutOnLightAndDarkPanels() {
     QFETCH(int, side);
     QFETCH(bool, sharp);
-    const QString path =
-        QStringLiteral(ICON_FOLDER "/%1x%1/apps/" APP_ID ".png").arg(side);
+    const QString path = QStringLiteral(ICON_FOLDER "/%1x%1/apps/" APP_ID ".png").arg(side);
     const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
     QVERIFY2(!icon.isNull(), qPrintable(path));
     QCOMPARE(icon.size(), QSize(side, side));

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack, checks its control fields and contents, and unpacks it
 # into <OUTPUT_DIR>/contents for the checks that look at the packaged program.
 #   cmake -DCPACK_CONFIG=... -DOUTPUT_DIR=... -DCPACK_COMMAND=... -DDPKG_DEB=... -DPACKAGE=...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the packaged program was built with Debian's hardening flags. hardening-check reads
 # from the binary that it is position-independent, has a stack protector, and has read-only
 # relocations bound at start-up. Fortified calls show in a binary only where the compiler knew

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder under /usr, as a distribution would, and checks that
 # exactly the expected files arrive and that every PNG icon has the size its folder names.
 #   cmake -DBUILD_DIR=... -DSTAGING_DIR=... -P install_tree_check.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every file an installation holds, relative to its prefix: the same list for an install into a
 # staging folder and for the Debian and RPM packages; and what the two package checks share.
 set(app_id io.github.stokes_demo.StokesDemo)

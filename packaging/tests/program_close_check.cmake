@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the installed program offscreen with the closing helper preloaded and checks that its
 # main window painted, was closed, and that the program then ended by itself with status 0.
 #   cmake -DPROGRAM=... -DHELPER=... [-DARGUMENTS=<list>] -P program_close_check.cmake

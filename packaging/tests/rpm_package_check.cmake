@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the RPM package with CPack and checks it against the Debian package: the same files
 # with the same permissions, requirements computed from the libraries the program links, and
 # the scriptlets that refresh the icon cache.

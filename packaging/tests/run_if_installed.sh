@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a check that needs a tool from a distribution package; where the tool is missing, says so
 # and reports the check as skipped (status 77, the tests' SKIP_RETURN_CODE).
 #   run_if_installed.sh TOOL PACKAGE COMMAND [ARGUMENT]...

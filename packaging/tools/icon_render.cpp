@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's icon drawings into the icon theme's PNGs during the build:
 //   icon_render <drawing.svg> <side> <picture.png> [<side> <picture.png>]...
 #include <QDir>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The About window and the disabled main window under a real window manager (openbox): About
 stays above the main window however the main window is clicked, closed or activated, opens
 centred every time, closes on every close request, and however it ends the main window takes

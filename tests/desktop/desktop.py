@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program in a real X session: Xvfb with the openbox window manager, and when asked the
 accessibility bus, for the checks that offscreen Qt cannot make (stacking, activation, closing,
 what a screen reader reads).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader reads of both windows, over AT-SPI from the real program: every control
 named and described in Russian, nothing hidden or merely decorative offered, the stopwatch read
 as it is shown, the About window a dialog whose "OK" a screen reader can press, Qt's own context

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -236,7 +237,7 @@ TEST(BallTick, StepsByTheFallTime) {
         {"T 16 lands on the 148th tick", "16", 148, 6720, true},
         {"step beyond the whole tube", "0.1", 1, 6720, true},
         {"T just below 600 / 5520", "0.1086", 1, 6720, true},
-        {"T just above 600 / 5520", "0.11", 1, 1200 + 600 / 0.11, false},
+        {"T just above 600 / 5520", "0.11", 1, static_cast<float>(1200 + 600 / 0.11), false},
         {"step beyond single precision lands", "1E-40", 1, 6720, true},
         {"step beyond double precision lands", "4.94065645841247E-324", 1, 6720, true},
         {"negative T rises", "-1", 3, -600, false},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of a sorted list: Russian alphabetical, with Ё in its place after Е.
 
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas keeps its pictures as images holding what lies behind them: a change behind a
 // picture must show through it as it would on a canvas built in the new state.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under bad and huge input, and the About window opened and closed over and over.
 
 #include <QAction>

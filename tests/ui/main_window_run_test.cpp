@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window through a run: the timers, Reset, the About window, Start without a result,
 // what a tick repaints and what the drawing shows, in part and whole and at two pixel ratios.
 

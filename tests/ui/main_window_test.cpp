@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at start-up and under the keyboard: texts, places, focus, typing and what
 // screen readers are told.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in the program's windows: Russian with Qt's translation, Qt's English without.
 
 #include <QAction>
