@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "pictures.h"
 #include "placement.h"
+#include "qt_compat.h"
 #include "twips.h"
 #include "window_system_events.h"
 
@@ -41,7 +42,7 @@ class HatchedRectangle : public QWidget {
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
         // The hatch grows with the window under a screen scale, as every other stroke does.
-        painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+        compat::scaleBrushPatterns(painter);
         const QRect inside = rect().adjusted(1, 1, -1, -1);
         painter.fillRect(inside, QBrush(kBlue, Qt::FDiagPattern));
         const QRect border[] = {
@@ -171,7 +172,8 @@ QLabel* makeOk(const Control& control, QWidget* window) {
     setColour(ok, QPalette::WindowText, kRed);
     setColour(ok, QPalette::Window, Qt::black);
     ok->setAutoFillBackground(true);
-    ok->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ok->setFrameShape(QFrame::Box);
+    ok->setFrameShadow(QFrame::Plain);
     ok->setLineWidth(1);
     ok->setIndent(0);
     ok->setAlignment(Qt::AlignCenter);
@@ -294,7 +296,8 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() != Qt::LeftButton)
                 return true;
             // A click is a press and a release both on the label.
-            const bool click = okPressed_ && ok_->rect().contains(mouse->position().toPoint());
+            const bool click =
+                okPressed_ && ok_->rect().contains(compat::mousePosition(*mouse).toPoint());
             okPressed_ = false;
             if (click)
                 ok_Click();

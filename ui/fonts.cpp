@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
-#include <QFontDatabase>
 #include <algorithm>
+
+#include "qt_compat.h"
 
 namespace ui {
 
@@ -12,8 +13,7 @@ QFont designFont(const QStringList& families, QFont::StyleHint styleHint, qreal 
     QFont font;
     // Only the installed face is named: a font naming several families makes Qt ask fontconfig
     // at once for the fallback faces of each, which only a missing glyph needs.
-    const auto installed =
-        std::find_if(families.begin(), families.end(), &QFontDatabase::hasFamily);
+    const auto installed = std::find_if(families.begin(), families.end(), &compat::hasFontFamily);
     if (installed != families.end()) {
         font.setFamily(*installed);
     } else {
