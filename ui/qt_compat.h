@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QList>
-#include <QMouseEvent>
 #include <QObject>
 #include <QPainter>
 #include <QString>
@@ -51,15 +50,6 @@ inline QList<QFontDatabase::WritingSystem> fontWritingSystems(const QString& fam
     return QFontDatabase::writingSystems(family);
 #else
     return QFontDatabase().writingSystems(family);
-#endif
-}
-
-// Where the mouse was, in the coordinates of the widget that receives the event.
-inline QPointF mousePosition(const QMouseEvent& event) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return event.position();
-#else
-    return event.localPos();
 #endif
 }
 
