@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about_window.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -13,6 +13,7 @@
 
 #include "accessibility.h"
 #include "fonts.h"
+#include "picture_widget.h"
 #include "pictures.h"
 #include "placement.h"
 #include "twips.h"
@@ -55,16 +56,42 @@ class HatchedRectangle : public QWidget {
     }
 };
 
-// `Изображение2`: the title picture, stretched into the box.
-class TitlePicture : public QWidget {
+// "OK": red on opaque black in a single-line border, sized to its text. It is a button to Qt, and
+// so to a screen reader, which can press it; it never takes the focus, so no key presses it.
+class OkButton : public QAbstractButton {
   public:
-    using QWidget::QWidget;
+    OkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+        setText(text);
+        setFocusPolicy(Qt::NoFocus);
+        setFont(serifFont(9.75, true));
+    }
+
+    QSize sizeHint() const override {
+        const QSize textSize =
+            fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text()).size();
+        return textSize + QSize(2 * kBorder, 2 * kBorder);
+    }
 
   protected:
+    // Pressed or not, it looks the same: the press shows as the move of ok_Click.
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        drawTitlePicture(painter, QRectF(rect()));
+        painter.fillRect(rect(), Qt::black);
+        const QRect border[] = {
+            {0, 0, width(), kBorder},
+            {0, height() - kBorder, width(), kBorder},
+            {0, kBorder, kBorder, height() - 2 * kBorder},
+            {width() - kBorder, kBorder, kBorder, height() - 2 * kBorder},
+        };
+        for (const QRect& edge : border)
+            painter.fillRect(edge, kRed);
+        painter.setPen(kRed);
+        painter.drawText(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder), Qt::AlignCenter,
+                         text());
     }
+
+  private:
+    static constexpr int kBorder = 1;
 };
 
 enum class Kind {
@@ -75,7 +102,7 @@ enum class Kind {
     Label,
     // A transparent label that takes the size of its one line of text, keeping Left and Top.
     OneLineLabel,
-    // The label "OK".
+    // The button "OK".
     Ok,
     // A red line one pixel wide from (X1, Y1) to (X2, Y1), leaving out its end point.
     Rule,
@@ -159,22 +186,9 @@ QLabel* makeLabel(const Control& control, QWidget* window) {
     return label;
 }
 
-// "OK": red on opaque black in a single-line border, sized to its text.
-QLabel* makeOk(const Control& control, QWidget* window) {
-    auto* ok = new QLabel(window);
-    // Named before its text: a screen reader may ask for the label as soon as it has one, and
-    // knows it as the button it acts as by its name.
-    ok->setObjectName(QString::fromUtf8(control.name));
-    ok->setText(QString::fromUtf8(control.text));
+QAbstractButton* makeOk(const Control& control, QWidget* window) {
+    auto* ok = new OkButton(QString::fromUtf8(control.text), window);
     ok->setAccessibleDescription(QStringLiteral("Закрывает окно «О программе...»"));
-    ok->setFont(serifFont(9.75, true));
-    setColour(ok, QPalette::WindowText, kRed);
-    setColour(ok, QPalette::Window, Qt::black);
-    ok->setAutoFillBackground(true);
-    ok->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ok->setLineWidth(1);
-    ok->setIndent(0);
-    ok->setAlignment(Qt::AlignCenter);
     ok->adjustSize();
     return ok;
 }
@@ -195,7 +209,7 @@ QWidget* makeControl(const Control& control, QWidget* window) {
             widget = new HatchedRectangle(window);
             break;
         case Kind::Picture:
-            widget = new TitlePicture(window);
+            widget = new PictureWidget(drawTitlePicture, window);
             break;
         case Kind::Label:
         case Kind::OneLineLabel:
@@ -221,7 +235,7 @@ void pauseForAnEighthOfASecond() {
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : DialogWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     installAccessibility();
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
@@ -242,10 +256,10 @@ AboutWindow::AboutWindow(QWidget* parent)
         QWidget* widget = makeControl(control, this);
         widget->setObjectName(QString::fromUtf8(control.name));
         if (control.kind == Kind::Ok) {
-            ok_ = static_cast<QLabel*>(widget);
+            ok_ = static_cast<QAbstractButton*>(widget);
             setOkLeft(static_cast<float>(control.left));
             setOkTop(static_cast<float>(control.top));
-            ok_->installEventFilter(this);
+            connect(ok_, &QAbstractButton::clicked, this, &AboutWindow::ok_Click);
         } else if (control.kind == Kind::Picture) {
             widget->setAccessibleName(QStringLiteral("Метод Стокса"));
         }
@@ -278,31 +292,6 @@ void AboutWindow::ok_Click() {
     setOkTop(top);
     setOkLeft(left);
     close();
-}
-
-bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ok_)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                okPressed_ = true;
-            return true;
-        case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton)
-                return true;
-            // A click is a press and a release both on the label.
-            const bool click = okPressed_ && ok_->rect().contains(mouse->position().toPoint());
-            okPressed_ = false;
-            if (click)
-                ok_Click();
-            return true;
-        }
-        default:
-            return false;
-    }
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "about_window.h"
 #include "form1_canvas.h"
+#include "picture_widget.h"
 
 namespace ui {
 namespace {
@@ -114,31 +114,6 @@ class StopwatchAccessible : public QAccessibleObject {
     QWidget* panel() const { return qobject_cast<QWidget*>(reading()->parent()); }
 };
 
-// "OK" on the About window: a label that acts as a button, pressed by a screen reader as by a
-// click of the mouse.
-class OkAccessible : public QAccessibleWidget {
-  public:
-    explicit OkAccessible(QLabel* ok) : QAccessibleWidget(ok, QAccessible::Button) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return static_cast<const QLabel*>(widget())->text();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-    QStringList actionNames() const override {
-        return widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
-    }
-
-    void doAction(const QString& action) override {
-        auto* about = qobject_cast<AboutWindow*>(widget()->window());
-        if (action == pressAction() && about != nullptr && widget()->isEnabled()) {
-            about->ok_Click();
-        }
-    }
-};
-
 // What the user sees of a menu item's caption: "&&" shows as "&", and a single "&" marks the
 // mnemonic and does not show.
 QString shownCaption(const QString& caption) {
@@ -215,21 +190,6 @@ class MenuBarItemAccessible : public QAccessibleInterface, public QAccessibleAct
     QPointer<QMenuBar> bar_;
 };
 
-QAccessibleInterface* aboutWindowPart(QWidget* widget) {
-    if (!qobject_cast<AboutWindow*>(widget->parentWidget())) {
-        return nullptr;
-    }
-    if (widget->objectName() == QLatin1String("ok")) {
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            return new OkAccessible(label);
-        }
-    }
-    if (widget->objectName() == QStringLiteral("Изображение2")) {
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
-    }
-    return nullptr;
-}
-
 QAccessibleInterface* menuBarItem(QAction* action) {
     if (action->menu() != nullptr) {
         return nullptr;
@@ -246,8 +206,8 @@ QAccessibleInterface* createInterface(const QString& /*className*/, QObject* obj
     if (auto* reading = qobject_cast<StopwatchReading*>(object)) {
         return new StopwatchAccessible(reading);
     }
-    if (auto* about = qobject_cast<AboutWindow*>(object)) {
-        return new Panel(about, QAccessible::Dialog);
+    if (auto* dialog = dynamic_cast<DialogWindow*>(object)) {
+        return new Panel(dialog, QAccessible::Dialog);
     }
     if (auto* canvas = dynamic_cast<Form1Canvas*>(object)) {
         return new Panel(canvas);
@@ -255,8 +215,8 @@ QAccessibleInterface* createInterface(const QString& /*className*/, QObject* obj
     if (auto* action = qobject_cast<QAction*>(object)) {
         return menuBarItem(action);
     }
-    if (auto* widget = qobject_cast<QWidget*>(object)) {
-        return aboutWindowPart(widget);
+    if (auto* picture = dynamic_cast<PictureWidget*>(object)) {
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
     }
     return nullptr;
 }
@@ -267,18 +227,13 @@ void installAccessibility() {
     QAccessible::installFactory(createInterface);
 }
 
-StopwatchReading::StopwatchReading(experiment::Form1& form, Form1Canvas* canvas)
+StopwatchReading::StopwatchReading(experiment::Form1& form, Form1Canvas* canvas,
+                                   const QList<QLabel*>& labels)
     : QObject(canvas), form_(form) {
     setObjectName(QStringLiteral("stopwatch"));
-    const experiment::Label* const digits[] = {&form_.desminut, &form_.minut, &form_.dessecund,
-                                               &form_.secund};
-    for (const experiment::Label* digit : digits) {
-        labels_.append(canvas->findChild<QLabel*>(QString::fromStdString(digit->name()),
-                                                  Qt::FindDirectChildrenOnly));
+    for (QLabel* label : labels) {
+        labels_.append(label);
     }
-    labels_.append(
-        canvas->findChild<QLabel*>(QStringLiteral("Метка15"), Qt::FindDirectChildrenOnly));
-    labels_.removeAll(nullptr);
     form_.addListener(*this);
 }
 

@@ -166,7 +166,7 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     buildCanvas();
     buildInputs();
     setFocusOrder();
-    new StopwatchReading(form_, canvas_);
+    new StopwatchReading(form_, canvas_, stopwatchLabels_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     mirrors_[&form_.form1] = [this](PropertyName property) {
@@ -218,10 +218,15 @@ void MainWindow::buildCanvas() {
                             canvas->palette().color(QPalette::Active, QPalette::WindowText));
                     });
                 break;
-            case Kind::Label:
-                canvas_->addLabel(name, box, fontOf(control.look), control.sizing,
-                                  QString::fromUtf8(control.text), colourOf(control.look));
+            case Kind::Label: {
+                DrawnLabel* drawn =
+                    canvas_->addLabel(name, box, fontOf(control.look), control.sizing,
+                                      QString::fromUtf8(control.text), colourOf(control.look));
+                if (control.look == form1_design::Look::Stopwatch) {
+                    stopwatchLabels_.append(drawn);
+                }
                 break;
+            }
             case Kind::StoreLabel: {
                 const form1_design::StoreLabel& bound = storeLabelNamed(form_, control.name);
                 experiment::Label& label = form_.*bound.label;
@@ -230,6 +235,9 @@ void MainWindow::buildCanvas() {
                                       fromStore(label.Caption), colourOf(control.look));
                 drawn->setAccessibleDescription(QString::fromUtf8(bound.description));
                 bindLabel(label, drawn);
+                if (control.look == form1_design::Look::Stopwatch) {
+                    stopwatchLabels_.append(drawn);
+                }
                 break;
             }
             case Kind::Line:

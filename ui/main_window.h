@@ -9,6 +9,7 @@
 #include "experiment/form1.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -71,6 +72,7 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
         mirrors_;
     QPointer<AboutWindow> about_;
     QPointer<QWidget> focusBeforeDisabling_;
+    QList<QLabel*> stopwatchLabels_;
 };
 
 }  // namespace ui

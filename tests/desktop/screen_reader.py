@@ -239,19 +239,21 @@ def check_about(d, app, main):
     desktop.check(top_window(app, ABOUT) is not None, "Enter or Escape closed the About window")
     desktop.check(about_id in d.windows(main.pid), "Enter or Escape closed the About window")
 
-    # The press is the click: the label is pressed in for an eighth of a second, then the window
-    # closes and the main window takes input again.
-    if "Press" in actions(ok):
-        started = time.monotonic()
+    # The press is a click: Qt holds the button down for a tenth of a second and releases it, then
+    # "OK" is pressed in for an eighth of a second and the window closes.
+    pressable = "Press" in actions(ok)
+    started = time.monotonic()
+    if pressable:
         do_action(ok, "Press")
-        desktop.check(
-            time.monotonic() - started > 0.125,
-            "the press returned after %.3f s, without the pause" % (time.monotonic() - started),
-        )
     else:
         box = ok.queryComponent().getExtents(0)
         d.xdotool("mousemove", box.x + box.width // 2, box.y + box.height // 2, "click", "1")
     d.wait_for(lambda: about_id not in d.windows(main.pid), 10, "OK's press closes About")
+    if pressable:
+        desktop.check(
+            time.monotonic() - started > 0.225,
+            "About closed %.3f s after the press, without the pause" % (time.monotonic() - started),
+        )
     d.wait_for(lambda: top_window(app, ABOUT) is None, 10, "About leaves the tree")
 
 
