@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -35,12 +36,12 @@ inline QString qtTranslationsPath() {
 #endif
 }
 
-// Whether the font database knows a face of this family.
-inline bool hasFontFamily(const QString& family) {
+// The families of the installed faces.
+inline QStringList fontFamilies() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return QFontDatabase::hasFamily(family);
+    return QFontDatabase::families();
 #else
-    return QFontDatabase().hasFamily(family);
+    return QFontDatabase().families();
 #endif
 }
 
