@@ -26,6 +26,7 @@
 #include "pictures.h"
 #include "placement.h"
 #include "twips.h"
+#include "window_system_events.h"
 
 namespace ui {
 namespace {
@@ -143,6 +144,14 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     bindTimer(form_.time, [this] { form_.time_Timer(); });
     bindTimer(form_.time2, [this] { form_.time2_Timer(); });
     form_.addListener(*this);
+    // Destroyed by another client, the window can neither show nor take anything again: the
+    // program ends as when it is closed, About closing first if it is open.
+    connect(&WindowSystemEvents::of(*this), &WindowSystemEvents::destroyedUnderUs, this, [this] {
+        if (about_) {
+            about_->close();
+        }
+        close();
+    });
 }
 
 MainWindow::~MainWindow() {

@@ -190,7 +190,9 @@ void drawGlassTop(QPainter& painter, const QRectF& box) {
     // The outline, one unit wide, would fall between pixels and show as two grey ones. It is
     // drawn instead in pixels of the window (each of them several device pixels under a screen
     // scale), as wide as a unit rounded to whole pixels and moved onto whole pixels, so that it
-    // shows black like the tube below it.
+    // shows black like the tube below it. The rims are curves, which no placement keeps on whole
+    // pixels: they are drawn without antialiasing, each pixel black or untouched, as a line of
+    // that width drawn pixel by pixel.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
     const QTransform toPixels =
         painter.deviceTransform() * QTransform::fromScale(1 / ratio, 1 / ratio);
@@ -205,7 +207,7 @@ void drawGlassTop(QPainter& painter, const QRectF& box) {
     const QRectF top = onWholePixels(QRectF(0, 0, 104, 38));
     const QRectF bottom = onWholePixels(QRectF(0, 38, 104, 38));
     painter.setWorldTransform(toPixels.inverted(), true);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     strokeCylinder(painter, top, bottom, width);
     painter.restore();
 }

@@ -471,12 +471,14 @@ void MainWindowRunTest::shouldDrawGlassTopOnWholePixels_data() {
 // The glass top's box runs from x 56 to 156 and y 32 to 100; its sides show alone from below
 // the rim down to the tube's surface (y 55 to 75). They are one pixel of the window wide, stand
 // on the tube's sides (x 56 and 156) in pure black with the face beside them, and its far rim is
-// black at its top.
+// black at its top. Its rims are as crisp as its sides: above the liquid (y 64) every pixel is
+// black or the face, and every column of the far rim is inked.
 void MainWindowRunTest::shouldDrawGlassTopOnWholePixels() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
 
     const Colours colours = showIn(dark);
+    fixture_.form->bal.Top = -1e30F;
     const QImage image = canvasImage(fixture_.canvas(), ratio);
     const int r = int(ratio);
     for (const int side : {56, 156}) {
@@ -489,12 +491,28 @@ void MainWindowRunTest::shouldDrawGlassTopOnWholePixels() {
             QCOMPARE_PIXEL(image, (side + 1) * r, y, colours.face, where);
         }
     }
-    // The rim's top lies over x 106.5: a curve, drawn with antialiasing.
+    // The rim's top lies over x 106.5.
     for (int x = 106 * r; x < 107 * r; ++x) {
         const QString where = QStringLiteral("far rim, device column %1").arg(x);
         QCOMPARE_PIXEL(image, x, 32 * r - 1, colours.face, where);
         for (int y = 32 * r; y < 33 * r; ++y) {
-            QVERIFY2(qGray(image.pixel(x, y)) <= 8, qPrintable(where));
+            QCOMPARE_PIXEL(image, x, y, QColor(Qt::black), where);
+        }
+    }
+    for (int x = 55 * r; x < 158 * r; ++x) {
+        int farRim = 0;
+        for (int y = 31 * r; y < 64 * r; ++y) {
+            const QColor colour = image.pixelColor(x, y);
+            QVERIFY2(colour == Qt::black || colour == colours.face,
+                     qPrintable(QStringLiteral("glass top: device pixel %1,%2 is %3")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(colour.name())));
+            farRim += y < 50 * r && colour == Qt::black ? 1 : 0;
+        }
+        if (x >= 56 * r && x < 157 * r) {
+            QVERIFY2(farRim > 0,
+                     qPrintable(QStringLiteral("far rim: device column %1 is not inked").arg(x)));
         }
     }
 }
