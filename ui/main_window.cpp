@@ -279,8 +279,15 @@ void MainWindow::build() {
         label->setBuddy(widgets[input]);
     }
     std::sort(focusOrder.begin(), focusOrder.end());
+    // Between the widgets that take the focus themselves (a combo box's edit field): given the
+    // combo box, Qt 5.15.2 puts the next field after one of the combo box's other children, and
+    // Tab then stays in the combo box.
+    const auto focusTaker = [](QWidget* widget) {
+        return widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
+    };
     for (std::size_t place = 1; place < focusOrder.size(); ++place) {
-        QWidget::setTabOrder(focusOrder[place - 1].second, focusOrder[place].second);
+        QWidget::setTabOrder(focusTaker(focusOrder[place - 1].second),
+                             focusTaker(focusOrder[place].second));
     }
     if (!focusOrder.empty()) {
         focusOrder.front().second->setFocus();
