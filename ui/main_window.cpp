@@ -25,6 +25,7 @@
 #include "form1_design.h"
 #include "pictures.h"
 #include "placement.h"
+#include "qt_compat.h"
 #include "twips.h"
 #include "window_system_events.h"
 
@@ -279,15 +280,8 @@ void MainWindow::build() {
         label->setBuddy(widgets[input]);
     }
     std::sort(focusOrder.begin(), focusOrder.end());
-    // Between the widgets that take the focus themselves (a combo box's edit field): given the
-    // combo box, Qt 5.15.2 puts the next field after one of the combo box's other children, and
-    // Tab then stays in the combo box.
-    const auto focusTaker = [](QWidget* widget) {
-        return widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
-    };
     for (std::size_t place = 1; place < focusOrder.size(); ++place) {
-        QWidget::setTabOrder(focusTaker(focusOrder[place - 1].second),
-                             focusTaker(focusOrder[place].second));
+        compat::setTabOrder(focusOrder[place - 1].second, focusOrder[place].second);
     }
     if (!focusOrder.empty()) {
         focusOrder.front().second->setFocus();

@@ -311,7 +311,7 @@ class AboutWindowTest : public QObject {
         if (okActions != nullptr) {
             okActions->doAction(QAccessibleActionInterface::pressAction());
             // The event loop that releases the button also deletes the closed window.
-            QTRY_VERIFY(about_.isNull());
+            QVERIFY(QTest::qWaitFor([&] { return about_.isNull(); }));
         } else {
             QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
             QVERIFY(!about_->isVisible());

@@ -177,7 +177,7 @@ void MainWindowRunTest::shouldLandBallOnRealTimers() {
     QVERIFY(timer("time2")->isActive());
     QCOMPARE(timer("time2")->interval(), 1000);
 
-    QTRY_VERIFY_WITH_TIMEOUT(form.bal.Top == 6720.0F, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return form.bal.Top == 6720.0F; }, 5000));
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
     QCOMPARE(fixture_.ball()->top(), 6720.0);
@@ -236,13 +236,13 @@ void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QVERIFY(!form.form1.Enabled);
     // The run goes on behind the About window.
     const float top = form.bal.Top;
-    QTRY_VERIFY_WITH_TIMEOUT(form.bal.Top > top, 2000);
+    QVERIFY(QTest::qWaitFor([&] { return form.bal.Top > top; }, 2000));
     QVERIFY(timer("time2")->isActive());
 
     about->close();
     QVERIFY(fixture_.window->isEnabled());
     QVERIFY(form.form1.Enabled);
-    QTRY_VERIFY(topLevel("about") == nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return topLevel("about") == nullptr; }));
     // The keyboard goes back to where it was.
     QCOMPARE(fixture_.window->focusWidget(), find("ro2"));
 
@@ -280,7 +280,7 @@ void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QVERIFY(about->windowHandle()->transientParent() == nullptr);
     if (minimised) {
         about->showMinimized();
-        QTRY_VERIFY(about->isMinimized());
+        QVERIFY(QTest::qWaitFor([&] { return about->isMinimized(); }));
     }
 
     switch (way) {
@@ -300,7 +300,7 @@ void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QVERIFY(!fixture_.window->isEnabled());
     QCOMPARE(topLevel("about"), about);
     QVERIFY(!about->isMinimized());
-    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about; }));
     about->close();
     QVERIFY(fixture_.window->isEnabled());
     QVERIFY(fixture_.window->close());
@@ -369,7 +369,7 @@ void MainWindowRunTest::shouldReportStartWithoutResult() {
 
     auto* box = fixture_.window->findChild<QMessageBox*>("noResult");
     QVERIFY(box != nullptr);
-    QTRY_VERIFY(box->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return box->isVisible(); }));
     QCOMPARE(box->text(), message);
     QCOMPARE(box->windowTitle(), fixture_.window->windowTitle());
     QCOMPARE(box->icon(), QMessageBox::Warning);
