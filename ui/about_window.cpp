@@ -18,6 +18,7 @@
 #include "picture_widget.h"
 #include "pictures.h"
 #include "placement.h"
+#include "qt_compat.h"
 #include "twips.h"
 #include "window_system_events.h"
 
@@ -60,7 +61,7 @@ class HatchedRectangle : public QWidget {
         QPainter painter(this);
         const QColor blue = *colourOf(Look::Hatch);
         // The hatch grows with the window under a screen scale, as every other stroke does.
-        painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+        compat::scaleBrushPatterns(painter);
         const QRect inside = rect().adjusted(1, 1, -1, -1);
         painter.fillRect(inside, QBrush(blue, Qt::FDiagPattern));
         fillBorder(painter, rect(), blue);
