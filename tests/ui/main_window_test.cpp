@@ -407,7 +407,7 @@ template <typename Row, std::size_t N>
 QStringList namesOf(const std::array<Row, N>& rows) {
     QStringList names;
     for (const Row& row : rows) {
-        names.append(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+        names.append(QString::fromStdString(std::string(row.name)));
     }
     return names;
 }
