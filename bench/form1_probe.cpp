@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     // As the program starts.
     QApplication application(argc, argv);
     experiment::Form1 form;
-    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
     ui::MainWindow window(form);
     form.form1_Load();
 

@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     experiment::Form1 form;
-    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
     ui::MainWindow window(form);
     form.form1_Load();
     window.showCentred();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures.h"
 
-#include <QtCore/qapplicationstatic.h>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +10,7 @@
 #include <cmath>
 
 #include "fonts.h"
+#include "qt_compat.h"
 #include "twips.h"
 
 namespace ui {
@@ -147,12 +147,11 @@ namespace {
 // One icon for every window the program opens: the window system keeps a scaled copy of each
 // icon it is given in Qt's pixmap cache, so an icon made anew for each About window left 4 kB
 // behind at every opening until the cache filled. It goes with the application.
-Q_APPLICATION_STATIC(QIcon, sharedWindowIcon, QPixmap::fromImage(windowIconImage()))
-
 }  // namespace
 
 QIcon windowIcon() {
-    return *sharedWindowIcon;
+    return compat::applicationStatic<QIcon>(
+        [] { return QIcon(QPixmap::fromImage(windowIconImage())); });
 }
 
 void drawTube(QPainter& painter, const QRectF& box) {
@@ -239,7 +238,7 @@ void drawViscosityUnit(QPainter& painter, const QPointF& topLeft, const QColor& 
     painter.scale(exactTwips(1), exactTwips(1));
     painter.setFont(serifFont(9.75));
     painter.setPen(colour);
-    painter.drawText(QRectF(QPointF(0, 0), kViscosityUnitSize.toSizeF()),
+    painter.drawText(QRectF(QPointF(0, 0), QSizeF(kViscosityUnitSize)),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, viscosityUnitText());
     painter.restore();
 }

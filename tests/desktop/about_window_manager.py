@@ -244,6 +244,17 @@ def check_destroyed_about_enables_main(d, program, main):
     desktop.check(opened, "after About was destroyed the main window takes clicks again")
 
 
+def check_destroyed_main_ends_program(d, program, main, about_open):
+    """Another client destroys the main window (xdotool windowclose): the program ends as when
+    the main window is closed, About open or not."""
+    if about_open and not about_windows(d, program):
+        open_about(d, main, program)
+    d.xdotool("windowclose", main)
+    status = program.wait(5)
+    desktop.check(status == 0, "the main window destroyed%s ends the program (exit status %s)"
+                  % (" while About is open" if about_open else "", status))
+
+
 def start(d, program_path):
     program = d.start(program_path)
     main_window = d.window(MAIN_TITLE, program.pid)
@@ -276,6 +287,11 @@ def main():
 
         program, main_window = start(d, program_path)
         check_destroyed_about_enables_main(d, program, main_window)
+        check_destroyed_main_ends_program(d, program, main_window, about_open=True)
+        program.kill()
+
+        program, main_window = start(d, program_path)
+        check_destroyed_main_ends_program(d, program, main_window, about_open=False)
         program.kill()
     desktop.finish()
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "experiment/form1.h"
+#include "ui/form1_canvas.h"
 #include "ui/main_window.h"
 
 // A fresh store and main window for each test, started up as the program starts them.
@@ -34,6 +35,12 @@ class MainWindowFixture {
     }
 
     QWidget* canvas() const { return window->centralWidget(); }
+
+    // The ball `bal`. It has no meta-object of its own (Qt 6.8's findChild refuses such a
+    // class), so it is found as an object by its name and then told apart by its C++ type.
+    ui::DrawnBall* ball() const {
+        return dynamic_cast<ui::DrawnBall*>(canvas()->findChild<QObject*>(QStringLiteral("bal")));
+    }
 
     std::unique_ptr<experiment::Form1> form;
     std::unique_ptr<ui::MainWindow> window;

@@ -180,7 +180,7 @@ void MainWindowRunTest::shouldLandBallOnRealTimers() {
     QTRY_VERIFY_WITH_TIMEOUT(form.bal.Top == 6720.0F, 5000);
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(), 6720.0);
+    QCOMPARE(fixture_.ball()->top(), 6720.0);
     // The stopwatch stays as the landing left it.
     for (const experiment::Label* digit :
          {&form.desminut, &form.minut, &form.dessecund, &form.secund}) {
@@ -214,7 +214,7 @@ void MainWindowRunTest::shouldReturnToReadyOnReset() {
 
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(), 720.0);
+    QCOMPARE(fixture_.ball()->top(), 720.0);
     for (const char* zero : {"desminut", "minut", "dessecund", "secund", "v", "t"}) {
         QCOMPARE(shownText(find(zero)), QStringLiteral("0"));
     }
@@ -551,7 +551,7 @@ void MainWindowRunTest::shouldDrawBallInWholePixels() {
     const int size = 9 * r;
     const QPoint corner(100 * r, ui::roundedPixels(ballTop) * r);
     // 0 for what lies behind, 1 for the outline, 2 for the fill.
-    QList<QList<int>> disc(size, QList<int>(size));
+    QVector<QVector<int>> disc(size, QVector<int>(size));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const QPoint at = corner + QPoint(x, y);
@@ -586,7 +586,7 @@ void MainWindowRunTest::shouldDrawBallInWholePixels() {
     }
     QCOMPARE(disc[0][0], 0);
     // Across the middle: one pixel of the window of outline on each side, the fill between.
-    QList<int> middle(size, 2);
+    QVector<int> middle(size, 2);
     for (int x = 0; x < r; ++x) {
         middle[x] = middle[size - 1 - x] = 1;
     }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "experiment/reference_data.h"
 #include "main_window_fixture.h"
 #include "tests/support/change_count.h"
 #include "tests/support/form1_texts.h"
@@ -41,6 +42,8 @@ class MainWindowTest : public QObject {
     void shouldTakeChoiceFromListIntoStore();
     void shouldKeepTypedNameOutOfList_data();
     void shouldKeepTypedNameOutOfList();
+    void shouldListExactlyTheNamesStartKnows_data();
+    void shouldListExactlyTheNamesStartKnows();
     void shouldShowStoreWritesWithoutWritingBack_data();
     void shouldShowStoreWritesWithoutWritingBack();
     void shouldShowResultsWithStoreSeparator_data();
@@ -396,6 +399,43 @@ void MainWindowTest::shouldKeepTypedNameOutOfList() {
     }
     QCOMPARE(shown, list);
     QCOMPARE(combo->currentText(), name == "ro1" ? QStringLiteral("Аль") : QStringLiteral("Гль"));
+}
+
+namespace {
+
+template <typename Row, std::size_t N>
+QStringList namesOf(const std::array<Row, N>& rows) {
+    QStringList names;
+    for (const Row& row : rows) {
+        names.append(QString::fromStdString(std::string(row.name)));
+    }
+    return names;
+}
+
+}  // namespace
+
+void MainWindowTest::shouldListExactlyTheNamesStartKnows_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("known");
+
+    QTest::newRow("ro1, the materials") << "ro1" << namesOf(experiment::kMaterials);
+    QTest::newRow("ro2, the liquids") << "ro2" << namesOf(experiment::kLiquids);
+}
+
+// Any choice from a list matches a row of the table Start looks names up in, and every row can
+// be chosen: a name the list has and the table lacks fails, and so does the other way round.
+void MainWindowTest::shouldListExactlyTheNamesStartKnows() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, known);
+
+    auto* combo = fixture_.find<QComboBox>(name);
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i) {
+        listed.append(combo->itemText(i));
+    }
+    listed.sort();
+    known.sort();
+    QCOMPARE(listed, known);
 }
 
 void MainWindowTest::shouldShowStoreWritesWithoutWritingBack_data() {
