@@ -8,7 +8,7 @@
 #include <QtMath>
 
 #include "experiment/form1.h"
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
 #include "tests/support/form1_texts.h"
 #include "tests/support/qt/deferred_delete.h"
 #include "tests/support/tick_driver.h"
@@ -86,7 +86,7 @@ class HostileWindowTest : public QObject {
         return fixture_.window->findChild<QMessageBox*>("noResult");
     }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
 void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
