@@ -9,7 +9,7 @@
 
 #include "bench/window_probe.h"
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ int main(int argc, char* argv[]) {
     // As the program starts.
     QApplication application(argc, argv);
     experiment::Form1 form;
-    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
-    ui::MainWindow window(form);
+    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
+    ui::Form1Window window(form);
     form.form1_Load();
 
     TickListener* listener = nullptr;

@@ -12,6 +12,7 @@
 
 #include "form1_canvas.h"
 #include "picture_widget.h"
+#include "qt_compat.h"
 
 namespace ui {
 namespace {
@@ -36,7 +37,7 @@ class Panel : public QAccessibleWidget {
   private:
     QList<QAccessibleInterface*> offered() const {
         const QList<StopwatchReading*> readings =
-            widget()->findChildren<StopwatchReading*>(Qt::FindDirectChildrenOnly);
+            widget()->findChildren<StopwatchReading*>(QString(), Qt::FindDirectChildrenOnly);
         QList<QAccessibleInterface*> children;
         for (QObject* object : widget()->children()) {
             auto* child = qobject_cast<QWidget*>(object);
@@ -44,7 +45,7 @@ class Panel : public QAccessibleWidget {
                 continue;
             }
             const auto reads = [child](const StopwatchReading* reading) {
-                return reading->labels().contains(child);
+                return reading->labels().contains(qobject_cast<QLabel*>(child));
             };
             const auto reading = std::find_if(readings.begin(), readings.end(), reads);
             QAccessibleInterface* offered = QAccessible::queryAccessibleInterface(
@@ -118,7 +119,7 @@ class StopwatchAccessible : public QAccessibleObject {
 // mnemonic and does not show.
 QString shownCaption(const QString& caption) {
     QString shown;
-    for (qsizetype at = 0; at < caption.size(); ++at) {
+    for (QString::size_type at = 0; at < caption.size(); ++at) {
         if (caption[at] == QLatin1Char('&') && at + 1 < caption.size()) {
             ++at;
         }
@@ -194,7 +195,7 @@ QAccessibleInterface* menuBarItem(QAction* action) {
     if (action->menu() != nullptr) {
         return nullptr;
     }
-    for (QObject* owner : action->associatedObjects()) {
+    for (QObject* owner : compat::associatedObjects(*action)) {
         if (auto* bar = qobject_cast<QMenuBar*>(owner)) {
             return new MenuBarItemAccessible(action, bar);
         }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
-#include <QFontDatabase>
 #include <algorithm>
+
+#include "qt_compat.h"
 
 namespace ui {
 
@@ -12,7 +13,7 @@ namespace {
 // QFontDatabase::hasFamily has fontconfig resolve the name as an alias on every call, about
 // 2.5 million instructions each, and the main window asks for its fonts twenty times.
 QString installedFamily(const QStringList& families) {
-    const QStringList installed = QFontDatabase::families();
+    const QStringList installed = compat::fontFamilies();
     const auto found =
         std::find_if(families.begin(), families.end(), [&installed](const QString& family) {
             return installed.contains(family, Qt::CaseInsensitive);

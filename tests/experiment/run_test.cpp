@@ -277,13 +277,13 @@ TEST(BallTick, NeverLeavesTheBallBeyondTheBottom) {
 TEST(ToSingle, RoundsLikeIeee754AtTheEndsOfTheRange) {
     const double largest = std::numeric_limits<float>::max();
     const double halfUnit = std::ldexp(1.0, 103);
-    EXPECT_EQ(ToSingle(1200.0), 1200.0F);
-    EXPECT_EQ(ToSingle(largest), std::numeric_limits<float>::max());
-    EXPECT_EQ(ToSingle(largest + halfUnit / 2), std::numeric_limits<float>::max());
-    EXPECT_EQ(ToSingle(largest + halfUnit), kInfinity);
-    EXPECT_EQ(ToSingle(-(largest + halfUnit / 2)), -std::numeric_limits<float>::max());
-    EXPECT_EQ(ToSingle(-1e300), -kInfinity);
-    EXPECT_EQ(ToSingle(std::numeric_limits<double>::infinity()), kInfinity);
+    EXPECT_EQ(toSingle(1200.0), 1200.0F);
+    EXPECT_EQ(toSingle(largest), std::numeric_limits<float>::max());
+    EXPECT_EQ(toSingle(largest + halfUnit / 2), std::numeric_limits<float>::max());
+    EXPECT_EQ(toSingle(largest + halfUnit), kInfinity);
+    EXPECT_EQ(toSingle(-(largest + halfUnit / 2)), -std::numeric_limits<float>::max());
+    EXPECT_EQ(toSingle(-1e300), -kInfinity);
+    EXPECT_EQ(toSingle(std::numeric_limits<double>::infinity()), kInfinity);
 }
 
 struct StopwatchCase {

@@ -72,7 +72,7 @@ class AboutWindowTest : public QObject {
         QVERIFY(about_->testAttribute(Qt::WA_DeleteOnClose));
         const Qt::WindowFlags flags = about_->windowFlags();
         QCOMPARE(about_->windowType(), Qt::Window);
-        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
         for (Qt::WindowType button :
              {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
               Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint}) {
@@ -114,7 +114,8 @@ class AboutWindowTest : public QObject {
 
     void shouldStackTheControlsFromBackToFront() {
         QStringList names;
-        for (const QWidget* child : about_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (const QWidget* child :
+             about_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             names << child->objectName();
         const QStringList design{"Форма1", "Изображение2", "Метка6", "Label2", "Label1",
                                  "ok",     "Метка2",       "Метка3", "Метка4", "Метка5",

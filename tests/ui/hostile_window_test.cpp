@@ -8,7 +8,7 @@
 #include <QtMath>
 
 #include "experiment/form1.h"
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
 #include "tests/support/form1_texts.h"
 #include "tests/support/qt/deferred_delete.h"
 #include "tests/support/tick_driver.h"
@@ -86,7 +86,7 @@ class HostileWindowTest : public QObject {
         return fixture_.window->findChild<QMessageBox*>("noResult");
     }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
 void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
@@ -177,7 +177,7 @@ void HostileWindowTest::shouldTakeTheBeginningOfALongPaste_data() {
     for (int block = 0; megabyte.size() < (1 << 20); ++block) {
         megabyte += QString::number(block) + QStringLiteral("жидкость");
     }
-    const std::pair<const char*, qsizetype> lengths[] = {
+    const std::pair<const char*, QString::size_type> lengths[] = {
         {"exactly the limit", kLongestFieldText},
         {"one past the limit", kLongestFieldText + 1},
         {"a megabyte", megabyte.size()},
@@ -248,8 +248,7 @@ void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance() {
     for (int tick = 0; tick < 5 && form.time.Enabled; ++tick) {
         form.time_Timer();
     }
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(),
-             static_cast<double>(form.bal.Top.get()));
+    QCOMPARE(fixture_.ball()->top(), static_cast<double>(form.bal.Top.get()));
     // Drawn, the window shows the ball where the store has it, and the beginning of the
     // megabyte in blue inside the box of `l1` (x 176 to 208, y 256 to 280).
     const QImage shown = fixture_.canvas()->grab().toImage();
@@ -307,7 +306,7 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     }
     QCOMPARE(driver.ballTicks(), 146);
     QCOMPARE(form.bal.Top.get(), 6720.0F);
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(), 6720.0);
+    QCOMPARE(fixture_.ball()->top(), 6720.0);
     QCOMPARE(shownText(find("secund")), QStringLiteral("9"));
 
     aboutWindows().front()->close();

@@ -6,10 +6,10 @@
 #include <functional>
 #include <unordered_map>
 
+#include "design.h"
 #include "experiment/form1.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -24,12 +24,12 @@ class Form1Canvas;
 // The main window `form1`. The store's controls are the only state: every event of the window
 // goes to the store's handler, and the window then shows each property the store reports as
 // changed. Typed text goes into the store as it is typed.
-class MainWindow : public QMainWindow, private experiment::ChangeListener {
+class Form1Window : public QMainWindow, private experiment::ChangeListener {
     Q_OBJECT
 
   public:
-    explicit MainWindow(experiment::Form1& form, QWidget* parent = nullptr);
-    ~MainWindow() override;
+    explicit Form1Window(experiment::Form1& form, QWidget* parent = nullptr);
+    ~Form1Window() override;
 
     // Shows the window in the middle of its screen.
     void showCentred();
@@ -42,19 +42,18 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     void propertyChanged(const experiment::Control& control,
                          experiment::PropertyName property) override;
 
-    void buildCanvas();
-    void buildInputs();
     void buildMenu();
-    void setFocusOrder();
+    // Makes every control of the window's design, in its order.
+    void build();
+    // The store's control a row of the design shows, or none.
+    experiment::Control* storeControl(const design::Shows& shows) const;
 
-    QLineEdit* bindTextBox(experiment::TextBox& box, const QRect& twipsBox,
-                           const QString& description);
-    QComboBox* bindComboBox(experiment::ComboBox& box, const QRect& twipsBox,
-                            const QString& description);
-    QPushButton* addButton(const QString& name, const QString& caption, const QRect& twipsBox,
-                           const QString& description);
-    void bindButton(experiment::CommandButton& button, const QRect& twipsBox,
-                    const QString& description, std::function<void()> click);
+    QLineEdit* bindTextBox(experiment::TextBox& box, const design::Control& control);
+    QComboBox* bindComboBox(experiment::ComboBox& box, const design::Control& control);
+    QPushButton* addButton(const QString& name, const QString& caption,
+                           const design::Control& control);
+    QPushButton* bindButton(experiment::CommandButton& button, const design::Control& control);
+    void click(const experiment::CommandButton& button);
     void bindLabel(experiment::Label& label, DrawnLabel* drawn);
     void bindTimer(experiment::Timer& timer, std::function<void()> tick);
 
@@ -72,7 +71,6 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
         mirrors_;
     QPointer<AboutWindow> about_;
     QPointer<QWidget> focusBeforeDisabling_;
-    QList<QLabel*> stopwatchLabels_;
 };
 
 }  // namespace ui
