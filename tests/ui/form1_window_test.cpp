@@ -14,7 +14,7 @@
 #include "ui/about_window.h"
 #include "ui/pictures.h"
 
-using support::InputText;
+using support::inputText;
 
 class Form1WindowTest : public QObject {
     Q_OBJECT
@@ -344,7 +344,7 @@ void Form1WindowTest::shouldPassTypedTextToStore() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!widget->hasFocus());
 
-    QCOMPARE(QString::fromStdString(InputText(*fixture_.form, name.toStdString())), typed);
+    QCOMPARE(QString::fromStdString(inputText(*fixture_.form, name.toStdString())), typed);
     QCOMPARE(shownText(widget), typed);
 }
 
@@ -466,7 +466,7 @@ void Form1WindowTest::shouldShowStoreWritesWithoutWritingBack() {
     QFETCH(QString, shown);
 
     experiment::Form1& form = *fixture_.form;
-    experiment::Property<std::string>& property = InputText(form, name.toStdString());
+    experiment::Property<std::string>& property = inputText(form, name.toStdString());
     {
         const support::ChangeCount reports(form, name.toStdString(),
                                            experiment::PropertyName::Text);
