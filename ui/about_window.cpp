@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "accessibility.h"
+#include "contrast.h"
 #include "design.h"
 #include "fonts.h"
 #include "picture_widget.h"
@@ -184,12 +185,14 @@ static_assert(std::all_of(std::begin(kControls), std::end(kControls), [](const C
     }
 }));
 
-// A label's colour: its look's own, else the scheme's highlight text or window text.
+// A label's colour: its look's own, else the scheme's highlight text or window text, where it
+// reads on the window's fixed black.
 QColor labelColour(Look look, const QPalette& palette) {
     if (const std::optional<QColor> own = colourOf(look))
         return *own;
-    return palette.color(look == Look::HighlightText ? QPalette::HighlightedText
-                                                     : QPalette::WindowText);
+    return readableOn(palette.color(look == Look::HighlightText ? QPalette::HighlightedText
+                                                                : QPalette::WindowText),
+                      palette.color(QPalette::Window));
 }
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
