@@ -325,6 +325,25 @@ void AboutWindow::ok_Click() {
     close();
 }
 
+void AboutWindow::changeEvent(QEvent* event) {
+    DialogWindow::changeEvent(event);
+    // The window has no minimise button, yet a window manager may minimise it (with everything
+    // else, or from a menu of its own), and then nothing on the screen would bring it back while
+    // the main window takes no input. It comes back at once, once the change has been handled.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized()) {
+                    showNormal();
+                    raise();
+                    activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void AboutWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A spontaneous show is the window coming back from being minimised: it stays where it was.

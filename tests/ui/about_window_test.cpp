@@ -86,6 +86,17 @@ class AboutWindowTest : public QObject {
             ui::windowIconImage());
     }
 
+    // Without a minimise button the window can still be minimised by the window system (with
+    // every other window, or from a menu of its own); it comes back at once, and active.
+    void shouldComeBackAtOnceWhenMinimised() {
+        about_->showMinimized();
+        QVERIFY(about_->isMinimized());
+        QApplication::processEvents();
+        QVERIFY(!about_->isMinimized());
+        QVERIFY(about_->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
+    }
+
     // The window system keeps a copy of every icon it is given, so each new window must bring
     // the same icon, not one made anew.
     void shouldShareOneIconWithEveryWindow() {
