@@ -56,6 +56,19 @@ T* shownBy(const design::Shows& shows, experiment::Form1& form) {
     return member == nullptr ? nullptr : &(form.**member);
 }
 
+// The store's control a row shows, whatever its kind; none when it shows none.
+experiment::Control* storeControlOf(const design::Shows& shows, experiment::Form1& form) {
+    return std::visit(
+        [&form](auto member) -> experiment::Control* {
+            if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+                return nullptr;
+            } else {
+                return &(form.*member);
+            }
+        },
+        shows);
+}
+
 LineLook lineLookOf(Look look) {
     switch (look) {
         case Look::Mark:
@@ -171,18 +184,6 @@ void Form1Window::buildMenu() {
     connect(help, &QAction::triggered, this, &Form1Window::openAbout);
 }
 
-experiment::Control* Form1Window::storeControl(const design::Shows& shows) const {
-    return std::visit(
-        [this](auto member) -> experiment::Control* {
-            if constexpr (std::is_same_v<decltype(member), std::monostate>) {
-                return nullptr;
-            } else {
-                return &(form_.*member);
-            }
-        },
-        shows);
-}
-
 void Form1Window::build() {
     // The widget of each control of the store, and the labels that name one of them.
     std::unordered_map<const experiment::Control*, QWidget*> widgets;
@@ -190,7 +191,7 @@ void Form1Window::build() {
     std::vector<std::pair<int, QWidget*>> focusOrder;
     QList<QLabel*> stopwatch;
     for (const Control& control : form1_design::kControls) {
-        experiment::Control* shown = storeControl(control.shows);
+        experiment::Control* shown = storeControlOf(control.shows, form_);
         const QString name =
             shown == nullptr ? QString::fromUtf8(control.name) : fromStore(shown->name());
         const QRect box = control.box.rect();
@@ -222,7 +223,7 @@ void Form1Window::build() {
                     drawn->setAccessibleDescription(QString::fromUtf8(control.description));
                     bindLabel(*label, drawn);
                 }
-                if (const experiment::Control* input = storeControl(control.buddy)) {
+                if (const experiment::Control* input = storeControlOf(control.buddy, form_)) {
                     buddies.emplace_back(drawn, input);
                 }
                 if (control.look == Look::Stopwatch) {

@@ -45,8 +45,6 @@ class Form1Window : public QMainWindow, private experiment::ChangeListener {
     void buildMenu();
     // Makes every control of the window's design, in its order.
     void build();
-    // The store's control a row of the design shows, or none.
-    experiment::Control* storeControl(const design::Shows& shows) const;
 
     QLineEdit* bindTextBox(experiment::TextBox& box, const design::Control& control);
     QComboBox* bindComboBox(experiment::ComboBox& box, const design::Control& control);
