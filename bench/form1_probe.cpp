@@ -10,7 +10,7 @@
 #include "bench/stock_controls.h"
 #include "bench/window_probe.h"
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     experiment::Form1 form;
     form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
-    ui::MainWindow window(form);
+    ui::Form1Window window(form);
     form.form1_Load();
 
     // "describe PATH" writes the window's stock widgets for the stock-controls probe instead.

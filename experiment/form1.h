@@ -81,6 +81,6 @@ class Form1 {
 
 // The double rounded to the nearest single-precision number, as IEEE 754 rounds it: beyond the
 // largest float by half a unit in the last place or more it is an infinity of its sign.
-float ToSingle(double value);
+float toSingle(double value);
 
 }  // namespace experiment
