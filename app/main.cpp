@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
 #include "ui/qt_compat.h"
 #include "ui/translation.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
     form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
-    ui::MainWindow window(form);
+    ui::Form1Window window(form);
     form.form1_Load();
     window.showCentred();
     return QApplication::exec();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "accessibility.h"
+#include "contrast.h"
 #include "design.h"
 #include "fonts.h"
 #include "picture_widget.h"
@@ -184,12 +185,14 @@ static_assert(std::all_of(std::begin(kControls), std::end(kControls), [](const C
     }
 }));
 
-// A label's colour: its look's own, else the scheme's highlight text or window text.
+// A label's colour: its look's own, else the scheme's highlight text or window text, where it
+// reads on the window's fixed black.
 QColor labelColour(Look look, const QPalette& palette) {
     if (const std::optional<QColor> own = colourOf(look))
         return *own;
-    return palette.color(look == Look::HighlightText ? QPalette::HighlightedText
-                                                     : QPalette::WindowText);
+    return readableOn(palette.color(look == Look::HighlightText ? QPalette::HighlightedText
+                                                                : QPalette::WindowText),
+                      palette.color(QPalette::Window));
 }
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
@@ -323,6 +326,25 @@ void AboutWindow::ok_Click() {
     setOkTop(top);
     setOkLeft(left);
     close();
+}
+
+void AboutWindow::changeEvent(QEvent* event) {
+    DialogWindow::changeEvent(event);
+    // The window has no minimise button, yet a window manager may minimise it (with everything
+    // else, or from a menu of its own), and then nothing on the screen would bring it back while
+    // the main window takes no input. It comes back at once, once the change has been handled.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized()) {
+                    showNormal();
+                    raise();
+                    activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

@@ -27,6 +27,7 @@ class AboutWindow : public DialogWindow {
     void closed();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

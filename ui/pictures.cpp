@@ -162,15 +162,32 @@ void drawTube(QPainter& painter, const QRectF& box) {
     mapUnitsOnto(painter, {144, 352}, box);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // Each band runs from its left edge to the right side and the next band is laid over it, so
-    // no seam of the background shows between two bands.
+    // The bands are laid side by side on an image of their own, on whole device pixels (two
+    // neighbours differ by a step or two of each colour, which no blended edge between them would
+    // show), and the image is drawn through the tube's outline once. Filled one by one through the
+    // antialiased outline, they took a tenth of the main window's first frame.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect deviceBox = toDevice.mapRect(QRectF(0, 0, 144, 352)).toAlignedRect();
+    QImage bands(deviceBox.size(), QImage::Format_RGB32);
+    {
+        QPainter onBands(&bands);
+        constexpr int kBands = 32;
+        const auto deviceLeft = [&](int band) {
+            const qreal left = band < kBands ? 1 + qRound(band * surface.width() / kBands) : 144;
+            return qRound(toDevice.map(QPointF(left, 0)).x()) - deviceBox.left();
+        };
+        // What lies left of the first band is outside the outline.
+        onBands.fillRect(QRect(0, 0, deviceLeft(0), bands.height()), liquidBandColour(0, kBands));
+        for (int band = 0; band < kBands; ++band) {
+            const int left = deviceLeft(band);
+            onBands.fillRect(QRect(left, 0, deviceLeft(band + 1) - left, bands.height()),
+                             liquidBandColour(band, kBands));
+        }
+    }
     painter.save();
     painter.setClipPath(cylinderOutline(surface, bottom), Qt::IntersectClip);
-    constexpr int kBands = 32;
-    for (int band = 0; band < kBands; ++band) {
-        const qreal left = 1 + qRound(band * surface.width() / kBands);
-        painter.fillRect(QRectF(left, 0, 144 - left, 352), liquidBandColour(band, kBands));
-    }
+    painter.setWorldTransform(toDevice.inverted(), true);
+    painter.drawImage(deviceBox.topLeft(), bands);
     painter.restore();
 
     painter.save();

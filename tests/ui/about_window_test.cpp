@@ -86,6 +86,17 @@ class AboutWindowTest : public QObject {
             ui::windowIconImage());
     }
 
+    // Without a minimise button the window can still be minimised by the window system (with
+    // every other window, or from a menu of its own); it comes back at once, and active.
+    void shouldComeBackAtOnceWhenMinimised() {
+        about_->showMinimized();
+        QVERIFY(about_->isMinimized());
+        QApplication::processEvents();
+        QVERIFY(!about_->isMinimized());
+        QVERIFY(about_->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
+    }
+
     // The window system keeps a copy of every icon it is given, so each new window must bring
     // the same icon, not one made anew.
     void shouldShareOneIconWithEveryWindow() {
@@ -447,6 +458,45 @@ class AboutWindowTest : public QObject {
             for (int x = 0; x < picture.width() && !found; ++x)
                 found = picture.pixelColor(x, y) == colour;
         QVERIFY(found);
+    }
+
+    void shouldKeepTheSchemesHighlightTextOnlyWhereItReadsOnBlack_data() {
+        QTest::addColumn<QColor>("scheme");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("white, the usual") << QColor(Qt::white) << QColor(Qt::white);
+        QTest::newRow("yellow") << QColor(Qt::yellow) << QColor(Qt::yellow);
+        QTest::newRow("grey at 4.6:1") << QColor(0x76, 0x76, 0x76) << QColor(0x76, 0x76, 0x76);
+        QTest::newRow("grey at 4.2:1") << QColor(0x70, 0x70, 0x70) << QColor(Qt::white);
+        QTest::newRow("dark blue at 2.6:1") << QColor(0x20, 0x40, 0xc0) << QColor(Qt::white);
+        QTest::newRow("near black at 1.06:1") << QColor(0x0a, 0x0a, 0x0a) << QColor(Qt::white);
+    }
+
+    // The texts in highlight text stand on the window's fixed black: a scheme whose highlight
+    // text is dark (made for a light highlight) would make them vanish, so white stands in for
+    // any colour that reads worse than 4.5:1 there.
+    void shouldKeepTheSchemesHighlightTextOnlyWhereItReadsOnBlack() {
+        QFETCH(QColor, scheme);
+        QFETCH(QColor, shown);
+        const QPalette usual = QApplication::palette();
+        QPalette palette = usual;
+        palette.setColor(QPalette::HighlightedText, scheme);
+        QApplication::setPalette(palette);
+        AboutWindow about;
+        QApplication::setPalette(usual);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        for (const char* name : {"Метка6", "Метка2", "Метка3", "Метка4", "Метка5", "Label3"}) {
+            const auto* label = about.findChild<QLabel*>(QString::fromUtf8(name));
+            QVERIFY(label);
+            QCOMPARE(label->palette().color(QPalette::WindowText), shown);
+        }
+        const QImage title =
+            about.grab(about.findChild<QLabel*>(QStringLiteral("Label3"))->geometry()).toImage();
+        bool drawn = false;
+        for (int y = 0; y < title.height() && !drawn; ++y)
+            for (int x = 0; x < title.width() && !drawn; ++x)
+                drawn = title.pixelColor(x, y) == shown;
+        QVERIFY(drawn);
     }
 
     // A screen reader hears a dialog with the window's title, a picture with the program's

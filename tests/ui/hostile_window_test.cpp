@@ -8,7 +8,7 @@
 #include <QtMath>
 
 #include "experiment/form1.h"
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
 #include "tests/support/form1_texts.h"
 #include "tests/support/qt/deferred_delete.h"
 #include "tests/support/tick_driver.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using support::InputText;
+using support::inputText;
 using support::runDeferredDeletes;
 
 // The most characters a text box or combo box field takes: enough for any number or name, and
@@ -86,7 +86,7 @@ class HostileWindowTest : public QObject {
         return fixture_.window->findChild<QMessageBox*>("noResult");
     }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
 void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
@@ -146,10 +146,10 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
 
     experiment::Form1& form = *fixture_.form;
     const std::string taken = text.left(kLongestFieldText).toStdString();
-    QVERIFY(InputText(form, field.toStdString()).get() == taken);
+    QVERIFY(inputText(form, field.toStdString()).get() == taken);
     experiment::Form1 reference;
     reference.form1_Load();
-    InputText(reference, field.toStdString()) = taken;
+    inputText(reference, field.toStdString()) = taken;
     const experiment::StartOutcome outcome = reference.k1_Click();
 
     for (const experiment::Label* label : {&reference.v, &reference.t, &reference.l1}) {
@@ -212,7 +212,7 @@ void HostileWindowTest::shouldTakeTheBeginningOfALongPaste() {
                                        : before + pasted.left(kLongestFieldText - before.size());
     QCOMPARE(edit->text().size(), expected.size());
     QVERIFY(edit->text() == expected);
-    QVERIFY(InputText(*fixture_.form, field.toStdString()).get() == expected.toStdString());
+    QVERIFY(inputText(*fixture_.form, field.toStdString()).get() == expected.toStdString());
 }
 
 void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance_data() {

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
 #include "ui/qt_compat.h"
 #include "ui/translation.h"
 
@@ -47,7 +47,7 @@ class TranslationTest : public QObject {
         return qobject_cast<QLineEdit*>(widget);
     }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
 void TranslationTest::shouldKeepQtTextsWhereNoTranslationIsInstalled() {

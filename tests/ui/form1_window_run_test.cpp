@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
 #include "tests/support/qt/deferred_delete.h"
 #include "tests/support/qt/image_difference.h"
 #include "ui/form1_canvas.h"
@@ -107,7 +107,7 @@ enum Step { kStart, kBallOverUpperMark, kLanding, kStopwatchTick, kReset };
 
 }  // namespace
 
-class MainWindowRunTest : public QObject {
+class Form1WindowRunTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -163,10 +163,10 @@ class MainWindowRunTest : public QObject {
     void pressStart() const { QTest::mouseClick(find("k1"), Qt::LeftButton); }
     QImage picture() const { return fixture_.canvas()->grab().toImage(); }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
-void MainWindowRunTest::shouldLandBallOnRealTimers() {
+void Form1WindowRunTest::shouldLandBallOnRealTimers() {
     experiment::Form1& form = *fixture_.form;
     // About 1.6 s of fall time, which the ball covers in about 0.9 s.
     form.L.Text = "0.1";
@@ -189,7 +189,7 @@ void MainWindowRunTest::shouldLandBallOnRealTimers() {
     }
 }
 
-void MainWindowRunTest::shouldReturnToReadyOnReset_data() {
+void Form1WindowRunTest::shouldReturnToReadyOnReset_data() {
     QTest::addColumn<int>("ballTicks");
     QTest::addColumn<int>("stopwatchTicks");
 
@@ -197,7 +197,7 @@ void MainWindowRunTest::shouldReturnToReadyOnReset_data() {
     QTest::newRow("landed") << 200 << 9;
 }
 
-void MainWindowRunTest::shouldReturnToReadyOnReset() {
+void Form1WindowRunTest::shouldReturnToReadyOnReset() {
     QFETCH(int, ballTicks);
     QFETCH(int, stopwatchTicks);
 
@@ -223,7 +223,7 @@ void MainWindowRunTest::shouldReturnToReadyOnReset() {
     QCOMPARE(shownText(find("l1")), QStringLiteral("1"));
 }
 
-void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
+void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     experiment::Form1& form = *fixture_.form;
     pressStart();
     find("ro2")->setFocus(Qt::TabFocusReason);
@@ -257,7 +257,7 @@ void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
 enum class Forward { CloseRequest, CloseCall, Activation };
 Q_DECLARE_METATYPE(Forward)
 
-void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data() {
+void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data() {
     QTest::addColumn<Forward>("way");
     QTest::addColumn<bool>("minimised");
     QTest::newRow("close request") << Forward::CloseRequest << false;
@@ -270,7 +270,7 @@ void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data()
 // While About is open the main window can neither be closed nor be the active window: whatever
 // would close or activate it brings About forward, restored if it was minimised, and the program
 // goes on.
-void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
+void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QFETCH(Forward, way);
     QFETCH(bool, minimised);
     fixture_.window->findChild<QAction*>("help")->trigger();
@@ -306,7 +306,7 @@ void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QVERIFY(fixture_.window->close());
 }
 
-void MainWindowRunTest::shouldReportStartWithoutResult_data() {
+void Form1WindowRunTest::shouldReportStartWithoutResult_data() {
     QTest::addColumn<QString>("diameter");
     QTest::addColumn<QString>("material");
     QTest::addColumn<QString>("liquid");
@@ -346,7 +346,7 @@ void MainWindowRunTest::shouldReportStartWithoutResult_data() {
                then;
 }
 
-void MainWindowRunTest::shouldReportStartWithoutResult() {
+void Form1WindowRunTest::shouldReportStartWithoutResult() {
     QFETCH(QString, diameter);
     QFETCH(QString, material);
     QFETCH(QString, liquid);
@@ -386,7 +386,7 @@ void MainWindowRunTest::shouldReportStartWithoutResult() {
     QVERIFY(fixture_.window->findChild<QMessageBox*>("noResult") == nullptr);
 }
 
-void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {
+void Form1WindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {
     QTest::addColumn<bool>("ballTick");
     QTest::addColumn<QRect>("within");
 
@@ -395,7 +395,7 @@ void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {
     QTest::newRow("stopwatch tick") << false << QRect(128, 0, 24, 24);
 }
 
-void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged() {
+void Form1WindowRunTest::shouldRepaintOnlyWhatTickChanged() {
     QFETCH(bool, ballTick);
     QFETCH(QRect, within);
 
@@ -426,7 +426,7 @@ void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged() {
     }
 }
 
-void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks_data() {
+void Form1WindowRunTest::shouldDrawBallOverPicturesAndMarks_data() {
     QTest::addColumn<float>("ballTop");
     QTest::addColumn<int>("row");
 
@@ -437,7 +437,7 @@ void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks_data() {
     QTest::newRow("in the glass top after Reset") << 720.0F << 52;
 }
 
-void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks() {
+void Form1WindowRunTest::shouldDrawBallOverPicturesAndMarks() {
     QFETCH(float, ballTop);
     QFETCH(int, row);
 
@@ -449,7 +449,7 @@ void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks() {
     }
 }
 
-void MainWindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
+void Form1WindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
     pressStart();
     const QImage image = picture();
     // `v` begins at x 320, inside the box of "Вязкость : " (264 to 329); its first digit must
@@ -464,7 +464,7 @@ void MainWindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
     QVERIFY(inked);
 }
 
-void MainWindowRunTest::shouldDrawGlassTopOnWholePixels_data() {
+void Form1WindowRunTest::shouldDrawGlassTopOnWholePixels_data() {
     addLookRows();
 }
 
@@ -473,7 +473,7 @@ void MainWindowRunTest::shouldDrawGlassTopOnWholePixels_data() {
 // on the tube's sides (x 56 and 156) in pure black with the face beside them, and its far rim is
 // black at its top. Its rims are as crisp as its sides: above the liquid (y 64) every pixel is
 // black or the face, and every column of the far rim is inked.
-void MainWindowRunTest::shouldDrawGlassTopOnWholePixels() {
+void Form1WindowRunTest::shouldDrawGlassTopOnWholePixels() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
 
@@ -517,7 +517,7 @@ void MainWindowRunTest::shouldDrawGlassTopOnWholePixels() {
     }
 }
 
-void MainWindowRunTest::shouldDrawBallInWholePixels_data() {
+void Form1WindowRunTest::shouldDrawBallInWholePixels_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<float>("ballTop");
@@ -535,7 +535,7 @@ void MainWindowRunTest::shouldDrawBallInWholePixels_data() {
 // The disc, 9 pixels across from x 100, is drawn in whole device pixels of window text and dark
 // grey: round, closed by an outline one pixel of the window wide, with nothing blended into
 // what lies behind.
-void MainWindowRunTest::shouldDrawBallInWholePixels() {
+void Form1WindowRunTest::shouldDrawBallInWholePixels() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
     QFETCH(float, ballTop);
@@ -593,13 +593,13 @@ void MainWindowRunTest::shouldDrawBallInWholePixels() {
     QCOMPARE(disc[size / 2], middle);
 }
 
-void MainWindowRunTest::shouldDrawViscosityUnitInWindowText_data() {
+void Form1WindowRunTest::shouldDrawViscosityUnitInWindowText_data() {
     addLookRows();
 }
 
 // The unit beside `v` (x 360 to 430, y 392 to 407) is text in window text on the face: every
 // pixel a blend of the two, some of them close to window text.
-void MainWindowRunTest::shouldDrawViscosityUnitInWindowText() {
+void Form1WindowRunTest::shouldDrawViscosityUnitInWindowText() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
 
@@ -629,7 +629,7 @@ void MainWindowRunTest::shouldDrawViscosityUnitInWindowText() {
     QVERIFY2(darkest >= 0.8, qPrintable(QString::number(darkest)));
 }
 
-void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
+void Form1WindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
     QTest::addColumn<float>("ballTop");
 
     const float infinity = std::numeric_limits<float>::infinity();
@@ -642,7 +642,7 @@ void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
     QTest::newRow("just above the window") << -135.0F;
 }
 
-void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow() {
+void Form1WindowRunTest::shouldDrawNothingForBallOutsideWindow() {
     QFETCH(float, ballTop);
 
     const QImage before = picture();
@@ -669,7 +669,7 @@ void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow() {
     }
 }
 
-void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes_data() {
+void Form1WindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("ballTicks");  // after Start; none: not started
 
@@ -683,7 +683,7 @@ void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes_data() {
 
 // A repaint of a small region draws only what meets it: whatever lies there must be drawn as
 // a repaint of the whole canvas draws it, to the last stroke reaching past a box.
-void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
+void Form1WindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
     QFETCH(qreal, ratio);
     QFETCH(int, ballTicks);
 
@@ -711,7 +711,7 @@ void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes_data() {
+void Form1WindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("step");
 
@@ -727,7 +727,7 @@ void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes_data() {
 
 // The regions that the window repaints after a change, drawn over the picture from before it,
 // give the picture that a repaint of the whole canvas gives.
-void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
+void Form1WindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
     QFETCH(qreal, ratio);
     QFETCH(int, step);
 
@@ -781,7 +781,7 @@ void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio_data() {
+void Form1WindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio_data() {
     QTest::addColumn<QRect>("part");
 
     // Parts of the pictures away from the ball, in pixels of the canvas.
@@ -792,7 +792,7 @@ void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio_data() {
 
 // Drawn into an image of twice the pixels, a picture shows finer detail than it has in an image
 // of single pixels stretched to twice its size.
-void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
+void Form1WindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
     QFETCH(QRect, part);
 
     QWidget* canvas = fixture_.canvas();
@@ -803,5 +803,5 @@ void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
              "no finer than the single pixels");
 }
 
-QTEST_MAIN(MainWindowRunTest)
-#include "main_window_run_test.moc"
+QTEST_MAIN(Form1WindowRunTest)
+#include "form1_window_run_test.moc"

@@ -11,14 +11,14 @@
 
 #include "experiment/form1.h"
 #include "ui/form1_canvas.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
 
 // A fresh store and main window for each test, started up as the program starts them.
-class MainWindowFixture {
+class Form1WindowFixture {
   public:
     bool open() {
         form = std::make_unique<experiment::Form1>();
-        window = std::make_unique<ui::MainWindow>(*form);
+        window = std::make_unique<ui::Form1Window>(*form);
         form->form1_Load();
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
@@ -43,7 +43,7 @@ class MainWindowFixture {
     }
 
     std::unique_ptr<experiment::Form1> form;
-    std::unique_ptr<ui::MainWindow> window;
+    std::unique_ptr<ui::Form1Window> window;
 };
 
 // What a control shows: the text of a box, a combo box's field, a button's caption or a label.

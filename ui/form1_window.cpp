@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window.h"
+#include "form1_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +55,19 @@ template <typename T>
 T* shownBy(const design::Shows& shows, experiment::Form1& form) {
     T experiment::Form1::*const* member = std::get_if<T experiment::Form1::*>(&shows);
     return member == nullptr ? nullptr : &(form.**member);
+}
+
+// The store's control a row shows, whatever its kind; none when it shows none.
+experiment::Control* storeControlOf(const design::Shows& shows, experiment::Form1& form) {
+    return std::visit(
+        [&form](auto member) -> experiment::Control* {
+            if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+                return nullptr;
+            } else {
+                return &(form.*member);
+            }
+        },
+        shows);
 }
 
 LineLook lineLookOf(Look look) {
@@ -117,7 +130,7 @@ QString noResultText(experiment::StartOutcome outcome) {
 
 }  // namespace
 
-MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
+Form1Window::Form1Window(experiment::Form1& form, QWidget* parent)
     : QMainWindow(parent), form_(form), canvas_(new Form1Canvas(this)) {
     installAccessibility();
     setObjectName(fromStore(form_.form1.name()));
@@ -155,12 +168,12 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     });
 }
 
-MainWindow::~MainWindow() {
+Form1Window::~Form1Window() {
     form_.removeListener(*this);
     delete about_;
 }
 
-void MainWindow::buildMenu() {
+void Form1Window::buildMenu() {
     menuBar()->setNativeMenuBar(false);
     // An ampersand in the caption is shown as it is, not taken for a mnemonic.
     QString caption = fromStore(form_.help.Caption);
@@ -169,29 +182,17 @@ void MainWindow::buildMenu() {
     help->setObjectName(fromStore(form_.help.name()));
     // What a screen reader says of "?"; the window has no status bar to show it.
     help->setStatusTip(QStringLiteral("О программе"));
-    connect(help, &QAction::triggered, this, &MainWindow::openAbout);
+    connect(help, &QAction::triggered, this, &Form1Window::openAbout);
 }
 
-experiment::Control* MainWindow::storeControl(const design::Shows& shows) const {
-    return std::visit(
-        [this](auto member) -> experiment::Control* {
-            if constexpr (std::is_same_v<decltype(member), std::monostate>) {
-                return nullptr;
-            } else {
-                return &(form_.*member);
-            }
-        },
-        shows);
-}
-
-void MainWindow::build() {
+void Form1Window::build() {
     // The widget of each control of the store, and the labels that name one of them.
     std::unordered_map<const experiment::Control*, QWidget*> widgets;
     std::vector<std::pair<QLabel*, const experiment::Control*>> buddies;
     std::vector<std::pair<int, QWidget*>> focusOrder;
     QList<QLabel*> stopwatch;
     for (const Control& control : form1_design::kControls) {
-        experiment::Control* shown = storeControl(control.shows);
+        experiment::Control* shown = storeControlOf(control.shows, form_);
         const QString name =
             shown == nullptr ? QString::fromUtf8(control.name) : fromStore(shown->name());
         const QRect box = control.box.rect();
@@ -223,7 +224,7 @@ void MainWindow::build() {
                     drawn->setAccessibleDescription(QString::fromUtf8(control.description));
                     bindLabel(*label, drawn);
                 }
-                if (const experiment::Control* input = storeControl(control.buddy)) {
+                if (const experiment::Control* input = storeControlOf(control.buddy, form_)) {
                     buddies.emplace_back(drawn, input);
                 }
                 if (control.look == Look::Stopwatch) {
@@ -289,7 +290,7 @@ void MainWindow::build() {
     new StopwatchReading(form_, canvas_, stopwatch);
 }
 
-QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const Control& control) {
+QLineEdit* Form1Window::bindTextBox(experiment::TextBox& box, const Control& control) {
     auto* edit = new QLineEdit(fromStore(box.Text), canvas_);
     edit->setObjectName(fromStore(box.name()));
     edit->setGeometry(pixelRect(control.box.rect()));
@@ -308,7 +309,7 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const Control& cont
     return edit;
 }
 
-QComboBox* MainWindow::bindComboBox(experiment::ComboBox& box, const Control& control) {
+QComboBox* Form1Window::bindComboBox(experiment::ComboBox& box, const Control& control) {
     const QString description = QString::fromUtf8(control.accessibleName);
     auto* combo = new QComboBox(canvas_);
     combo->setObjectName(fromStore(box.name()));
@@ -349,8 +350,8 @@ QComboBox* MainWindow::bindComboBox(experiment::ComboBox& box, const Control& co
     return combo;
 }
 
-QPushButton* MainWindow::addButton(const QString& name, const QString& caption,
-                                   const Control& control) {
+QPushButton* Form1Window::addButton(const QString& name, const QString& caption,
+                                    const Control& control) {
     auto* button = new CommandButtonWidget(caption, canvas_);
     button->setObjectName(name);
     button->setGeometry(pixelRect(control.box.rect()));
@@ -360,7 +361,7 @@ QPushButton* MainWindow::addButton(const QString& name, const QString& caption,
     return button;
 }
 
-QPushButton* MainWindow::bindButton(experiment::CommandButton& button, const Control& control) {
+QPushButton* Form1Window::bindButton(experiment::CommandButton& button, const Control& control) {
     QPushButton* widget = addButton(fromStore(button.name()), fromStore(button.Caption), control);
     widget->setEnabled(button.Enabled);
     connect(widget, &QPushButton::clicked, this, [this, &button] { click(button); });
@@ -372,7 +373,7 @@ QPushButton* MainWindow::bindButton(experiment::CommandButton& button, const Con
     return widget;
 }
 
-void MainWindow::click(const experiment::CommandButton& button) {
+void Form1Window::click(const experiment::CommandButton& button) {
     if (&button == &form_.k1) {
         start();
     } else if (&button == &form_.k2) {
@@ -380,7 +381,7 @@ void MainWindow::click(const experiment::CommandButton& button) {
     }
 }
 
-void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
+void Form1Window::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     mirrors_[&label] = [&label, drawn](PropertyName property) {
         if (property == PropertyName::Caption) {
             drawn->showText(fromStore(label.Caption));
@@ -388,7 +389,7 @@ void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     };
 }
 
-void MainWindow::bindTimer(experiment::Timer& timer, std::function<void()> tick) {
+void Form1Window::bindTimer(experiment::Timer& timer, std::function<void()> tick) {
     auto* qtimer = new QTimer(this);
     qtimer->setObjectName(fromStore(timer.name()));
     qtimer->setTimerType(Qt::PreciseTimer);
@@ -408,14 +409,14 @@ void MainWindow::bindTimer(experiment::Timer& timer, std::function<void()> tick)
     };
 }
 
-void MainWindow::propertyChanged(const experiment::Control& control, PropertyName property) {
+void Form1Window::propertyChanged(const experiment::Control& control, PropertyName property) {
     const auto mirror = mirrors_.find(&control);
     if (mirror != mirrors_.end()) {
         mirror->second(property);
     }
 }
 
-void MainWindow::showEnabled(bool enabled) {
+void Form1Window::showEnabled(bool enabled) {
     if (!enabled) {
         // Disabling drops the focus; it comes back to the same control afterwards.
         focusBeforeDisabling_ = focusWidget();
@@ -429,14 +430,14 @@ void MainWindow::showEnabled(bool enabled) {
     activateWindow();
 }
 
-void MainWindow::start() {
+void Form1Window::start() {
     const experiment::StartOutcome outcome = form_.k1_Click();
     if (outcome != experiment::StartOutcome::FallTime) {
         reportNoResult(outcome);
     }
 }
 
-void MainWindow::reportNoResult(experiment::StartOutcome outcome) {
+void Form1Window::reportNoResult(experiment::StartOutcome outcome) {
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), noResultText(outcome),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("noResult"));
@@ -446,7 +447,7 @@ void MainWindow::reportNoResult(experiment::StartOutcome outcome) {
     box->open();
 }
 
-void MainWindow::openAbout() {
+void Form1Window::openAbout() {
     auto* about = new AboutWindow();
     about_ = about;
     connect(about, &AboutWindow::closed, this, [this] {
@@ -460,26 +461,26 @@ void MainWindow::openAbout() {
 // While About is open this window takes nothing, so whatever would bring it forward (a click,
 // which makes the window manager raise and activate it, or a close request) brings About forward
 // instead, out of a minimised state too. About stays a window of its own, not owned by this one.
-void MainWindow::bringAboutForward() {
+void Form1Window::bringAboutForward() {
     about_->showNormal();
     about_->raise();
     about_->activateWindow();
 }
 
-void MainWindow::showCentred() {
+void Form1Window::showCentred() {
     layout()->activate();
     centreOnScreen(*this);
     show();
 }
 
-void MainWindow::changeEvent(QEvent* event) {
+void Form1Window::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && about_) {
         bringAboutForward();
     }
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void Form1Window::closeEvent(QCloseEvent* event) {
     // The program ends with this window, which cannot be closed while About is open.
     if (about_) {
         event->ignore();

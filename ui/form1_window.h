@@ -24,12 +24,12 @@ class Form1Canvas;
 // The main window `form1`. The store's controls are the only state: every event of the window
 // goes to the store's handler, and the window then shows each property the store reports as
 // changed. Typed text goes into the store as it is typed.
-class MainWindow : public QMainWindow, private experiment::ChangeListener {
+class Form1Window : public QMainWindow, private experiment::ChangeListener {
     Q_OBJECT
 
   public:
-    explicit MainWindow(experiment::Form1& form, QWidget* parent = nullptr);
-    ~MainWindow() override;
+    explicit Form1Window(experiment::Form1& form, QWidget* parent = nullptr);
+    ~Form1Window() override;
 
     // Shows the window in the middle of its screen.
     void showCentred();
@@ -45,8 +45,6 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     void buildMenu();
     // Makes every control of the window's design, in its order.
     void build();
-    // The store's control a row of the design shows, or none.
-    experiment::Control* storeControl(const design::Shows& shows) const;
 
     QLineEdit* bindTextBox(experiment::TextBox& box, const design::Control& control);
     QComboBox* bindComboBox(experiment::ComboBox& box, const design::Control& control);
