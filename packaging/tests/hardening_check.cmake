@@ -6,7 +6,14 @@
 # them the compile commands of the program's sources are read instead.
 # Debian 12's flags ask for no control-flow protection (-fcf-protection), so it is not required.
 #   cmake -DPROGRAM=... -DCOMPILE_COMMANDS=... -DSOURCE_DIR=... -P hardening_check.cmake
-execute_process(COMMAND hardening-check --nofortify --nocfprotection ${PROGRAM}
+# Branch protection is an arm64 feature that Debian 13's hardening-check asks of amd64 too; the
+# option that leaves it out is as new as the check.
+set(options --nofortify --nocfprotection)
+execute_process(COMMAND hardening-check --help OUTPUT_VARIABLE help ERROR_VARIABLE help)
+if(help MATCHES "--nobranchprotection")
+    list(APPEND options --nobranchprotection)
+endif()
+execute_process(COMMAND hardening-check ${options} ${PROGRAM}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message(STATUS "${output}")
 if(NOT result EQUAL 0)

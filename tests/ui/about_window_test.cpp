@@ -94,7 +94,7 @@ class AboutWindowTest : public QObject {
         QApplication::processEvents();
         QVERIFY(!about_->isMinimized());
         QVERIFY(about_->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about_; }));
     }
 
     // The window system keeps a copy of every icon it is given, so each new window must bring
