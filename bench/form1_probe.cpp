@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/stock_controls.h"
 #include "bench/window_probe.h"
 #include "experiment/form1.h"
 #include "ui/form1_window.h"
@@ -64,6 +65,12 @@ int main(int argc, char* argv[]) {
     ui::Form1Window window(form);
     form.form1_Load();
 
+    // "describe PATH" writes the window's stock widgets for the stock-controls probe instead.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.value(1) == QLatin1String("describe")) {
+        return bench::WriteStockControls(window, arguments.value(2)) ? 0 : 1;
+    }
+
     TickListener* listener = nullptr;
     bench::Subject subject;
     subject.window = &window;
@@ -85,5 +92,5 @@ int main(int argc, char* argv[]) {
     bench::WindowProbe probe(subject, spawnedAt, mainAt);
     TickListener ticks(form, probe);
     listener = &ticks;
-    return probe.run(QApplication::arguments().mid(1));
+    return probe.run(arguments.mid(1));
 }
