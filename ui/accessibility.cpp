@@ -6,11 +6,13 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QWindow>
 #include <algorithm>
 
 #include "form1_canvas.h"
+#include "input_block.h"
 #include "picture_widget.h"
 #include "qt_compat.h"
 
@@ -19,10 +21,17 @@ namespace {
 
 // A window or panel that offers a screen reader only what there is to read: hidden widgets and
 // decoration (a nameless filler with nothing inside) stay off the tree, and the labels that a
-// reading such as the stopwatch reads are replaced by that one reading.
+// reading such as the stopwatch reads are replaced by that one reading. It takes no input while
+// its window's InputBlock blocks it, though it is not disabled.
 class Panel : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = state.disabled || InputBlock::blocks(*widget());
+        return state;
+    }
 
     int childCount() const override { return static_cast<int>(offered().size()); }
 
@@ -168,7 +177,7 @@ class MenuBarItemAccessible : public QAccessibleInterface, public QAccessibleAct
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invisible = !bar_->isVisible() || !action_->isVisible();
-        state.disabled = !bar_->isEnabled() || !action_->isEnabled();
+        state.disabled = !bar_->isEnabled() || !action_->isEnabled() || InputBlock::blocks(*bar_);
         state.focused = bar_->activeAction() == action_;
         return state;
     }
@@ -209,6 +218,9 @@ QAccessibleInterface* createInterface(const QString& /*className*/, QObject* obj
     }
     if (auto* dialog = dynamic_cast<DialogWindow*>(object)) {
         return new Panel(dialog, QAccessible::Dialog);
+    }
+    if (auto* window = qobject_cast<QMainWindow*>(object)) {
+        return new Panel(window, QAccessible::Window);
     }
     if (auto* canvas = dynamic_cast<Form1Canvas*>(object)) {
         return new Panel(canvas);

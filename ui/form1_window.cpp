@@ -23,6 +23,7 @@
 #include "fonts.h"
 #include "form1_canvas.h"
 #include "form1_design.h"
+#include "input_block.h"
 #include "pictures.h"
 #include "placement.h"
 #include "qt_compat.h"
@@ -131,7 +132,10 @@ QString noResultText(experiment::StartOutcome outcome) {
 }  // namespace
 
 Form1Window::Form1Window(experiment::Form1& form, QWidget* parent)
-    : QMainWindow(parent), form_(form), canvas_(new Form1Canvas(this)) {
+    : QMainWindow(parent),
+      form_(form),
+      canvas_(new Form1Canvas(this)),
+      inputBlock_(new InputBlock(*this)) {
     installAccessibility();
     setObjectName(fromStore(form_.form1.name()));
     // A fixed border with minimise and close buttons, and no maximise button.
@@ -374,6 +378,10 @@ QPushButton* Form1Window::bindButton(experiment::CommandButton& button, const Co
 }
 
 void Form1Window::click(const experiment::CommandButton& button) {
+    // A screen reader's press reaches a button however the window is blocked.
+    if (!form_.form1.Enabled) {
+        return;
+    }
     if (&button == &form_.k1) {
         start();
     } else if (&button == &form_.k2) {
@@ -416,18 +424,14 @@ void Form1Window::propertyChanged(const experiment::Control& control, PropertyNa
     }
 }
 
+// The window takes no input while disabled, but is not disabled as Qt disables a widget: that
+// would draw every control greyed, and drop the focus (the menu bar's, if About was opened from
+// the keyboard). The focus stays where it was and comes back with the window's activation.
 void Form1Window::showEnabled(bool enabled) {
-    if (!enabled) {
-        // Disabling drops the focus; it comes back to the same control afterwards.
-        focusBeforeDisabling_ = focusWidget();
-        setEnabled(false);
-        return;
+    inputBlock_->setBlocked(!enabled);
+    if (enabled) {
+        activateWindow();
     }
-    setEnabled(true);
-    if (focusBeforeDisabling_ && focusBeforeDisabling_->isEnabled()) {
-        focusBeforeDisabling_->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    activateWindow();
 }
 
 void Form1Window::start() {
@@ -448,6 +452,9 @@ void Form1Window::reportNoResult(experiment::StartOutcome outcome) {
 }
 
 void Form1Window::openAbout() {
+    if (!form_.form1.Enabled) {
+        return;
+    }
     auto* about = new AboutWindow();
     about_ = about;
     connect(about, &AboutWindow::closed, this, [this] {

@@ -20,6 +20,7 @@ class AboutWindow;
 class DrawnBall;
 class DrawnLabel;
 class Form1Canvas;
+class InputBlock;
 
 // The main window `form1`. The store's controls are the only state: every event of the window
 // goes to the store's handler, and the window then shows each property the store reports as
@@ -68,7 +69,8 @@ class Form1Window : public QMainWindow, private experiment::ChangeListener {
     std::unordered_map<const experiment::Control*, std::function<void(experiment::PropertyName)>>
         mirrors_;
     QPointer<AboutWindow> about_;
-    QPointer<QWidget> focusBeforeDisabling_;
+    // Stands for the store's Enabled of form1: the window takes no input while it is false.
+    InputBlock* inputBlock_;
 };
 
 }  // namespace ui

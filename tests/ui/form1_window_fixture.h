@@ -12,6 +12,7 @@
 #include "experiment/form1.h"
 #include "ui/form1_canvas.h"
 #include "ui/form1_window.h"
+#include "ui/input_block.h"
 
 // A fresh store and main window for each test, started up as the program starts them.
 class Form1WindowFixture {
@@ -35,6 +36,10 @@ class Form1WindowFixture {
     }
 
     QWidget* canvas() const { return window->centralWidget(); }
+
+    // Whether the window takes clicks and keys; while About is open it does not, though it is
+    // not disabled.
+    bool takesInput() const { return !ui::InputBlock::blocks(*window); }
 
     // The ball `bal`. It has no meta-object of its own (Qt 6.8's findChild refuses such a
     // class), so it is found as an object by its name and then told apart by its C++ type.

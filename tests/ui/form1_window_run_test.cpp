@@ -2,7 +2,9 @@
 // The main window through a run: the timers, Reset, the About window, Start without a result,
 // what a tick repaints and what the drawing shows, in part and whole and at two pixel ratios.
 
+#include <QAccessible>
 #include <QAction>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include "form1_window_fixture.h"
 #include "tests/support/qt/deferred_delete.h"
 #include "tests/support/qt/image_difference.h"
+#include "ui/about_window.h"
 #include "ui/form1_canvas.h"
 #include "ui/twips.h"
 
@@ -120,6 +123,8 @@ class Form1WindowRunTest : public QObject {
     void shouldDisableWindowWhileAboutIsOpen();
     void shouldBringAboutForwardInsteadOfTheDisabledWindow_data();
     void shouldBringAboutForwardInsteadOfTheDisabledWindow();
+    void shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen();
+    void shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard();
     void shouldReportStartWithoutResult_data();
     void shouldReportStartWithoutResult();
     void shouldRepaintOnlyWhatTickChanged_data();
@@ -232,7 +237,7 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
     QVERIFY(about->parentWidget() == nullptr);
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     QVERIFY(!form.form1.Enabled);
     // The run goes on behind the About window.
     const float top = form.bal.Top;
@@ -240,7 +245,7 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QVERIFY(timer("time2")->isActive());
 
     about->close();
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
     QVERIFY(form.form1.Enabled);
     QVERIFY(QTest::qWaitFor([&] { return topLevel("about") == nullptr; }));
     // The keyboard goes back to where it was.
@@ -249,9 +254,90 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     // Each opening makes a new window.
     fixture_.window->findChild<QAction*>("help")->trigger();
     QVERIFY(topLevel("about") != nullptr);
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     topLevel("about")->close();
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
+}
+
+// Behind About the window looks as it does when another window is active, every control drawn
+// as enabled or disabled by the store, and takes no click, key or wheel, neither through the
+// window system nor sent straight to a widget, nor a screen reader's press. A screen reader
+// learns that it takes no input.
+void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
+    experiment::Form1& form = *fixture_.form;
+    ui::Form1Window& window = *fixture_.window;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    const QImage inactive = window.grab().toImage();
+    other.close();
+
+    window.findChild<QAction*>("help")->trigger();
+    QWidget* about = topLevel("about");
+    QVERIFY(about != nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    const QString changed = support::firstDifference(window.grab().toImage(), inactive);
+    QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("behind About: ") + changed));
+
+    auto* k1 = fixture_.find<QAbstractButton>("k1");
+    auto* r1 = fixture_.find<QLineEdit>("r1");
+    auto* ro1 = fixture_.find<QComboBox>("ro1");
+    const QPoint k1Centre = k1->mapTo(&window, k1->rect().center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, k1Centre);
+    QTest::mouseClick(k1, Qt::LeftButton);
+    k1->click();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    typeText(r1, QStringLiteral("5"));
+    QWheelEvent wheel(QPointF(5, 5), ro1->mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ro1, &wheel);
+    window.findChild<QAction*>("help")->trigger();
+    flushEvents();
+    QVERIFY(!form.time.Enabled);
+    QCOMPARE(r1->text(), QStringLiteral("0.004"));
+    QCOMPARE(form.r1.Text.get(), std::string("0.004"));
+    QCOMPARE(ro1->currentText(), QStringLiteral("Свинец"));
+    QCOMPARE(form.ro1.Text.get(), std::string("Свинец"));
+    QCOMPARE(topLevel("about"), about);
+    int abouts = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        abouts += widget->objectName() == QStringLiteral("about") && widget->isVisible() ? 1 : 0;
+    }
+    QCOMPARE(abouts, 1);
+    for (QWidget* readable : {static_cast<QWidget*>(&window), fixture_.canvas()}) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(readable);
+        QVERIFY(interface != nullptr);
+        QVERIFY(interface->state().disabled);
+    }
+    QVERIFY(window.isEnabled());
+    QVERIFY(k1->isEnabled());
+
+    about->close();
+    QVERIFY(!QAccessible::queryAccessibleInterface(&window)->state().disabled);
+    QTest::mouseClick(k1, Qt::LeftButton);
+    QVERIFY(form.time.Enabled);
+}
+
+// Opened from the keyboard (Alt, then Return on "?"), About takes the focus from the menu bar;
+// once it has closed, the focus is back on the control that had it before Alt.
+void Form1WindowRunTest::shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard() {
+    ui::Form1Window& window = *fixture_.window;
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QWidget* r3 = find("r3");
+    r3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(r3, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), window.menuBar());
+    QTest::keyClick(window.menuBar(), Qt::Key_Return);
+    auto* about = qobject_cast<ui::AboutWindow*>(topLevel("about"));
+    QVERIFY(about != nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+
+    about->ok_Click();
+    QVERIFY(fixture_.takesInput());
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), r3);
 }
 
 enum class Forward { CloseRequest, CloseCall, Activation };
@@ -297,12 +383,12 @@ void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     flushEvents();
 
     QVERIFY(fixture_.window->isVisible());
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     QCOMPARE(topLevel("about"), about);
     QVERIFY(!about->isMinimized());
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about; }));
     about->close();
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
     QVERIFY(fixture_.window->close());
 }
 

@@ -652,10 +652,10 @@ void Form1WindowTest::shouldDescribeTheHelpItemAndOpenAboutOnItsPress() {
         }
     }
     QVERIFY(about != nullptr);
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     QVERIFY(help->state().disabled);
     delete about;
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
 }
 
 // Qt names a minimised window by its icon text.

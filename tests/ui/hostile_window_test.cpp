@@ -280,10 +280,10 @@ void HostileWindowTest::shouldEnableWindowAfterEachOfAThousandAboutWindows() {
         const QList<ui::AboutWindow*> open = aboutWindows();
         QCOMPARE(open.size(), 1);
         QVERIFY(!form.form1.Enabled);
-        QVERIFY(!fixture_.window->isEnabled());
+        QVERIFY(!fixture_.takesInput());
         open.front()->close();
         runDeferredDeletes();
-        if (!form.form1.Enabled || !fixture_.window->isEnabled() || !aboutWindows().isEmpty()) {
+        if (!form.form1.Enabled || !fixture_.takesInput() || !aboutWindows().isEmpty()) {
             QFAIL(qPrintable(
                 QStringLiteral("after closing the About window %1 times").arg(opening + 1)));
         }
@@ -313,7 +313,7 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     runDeferredDeletes();
     QVERIFY(aboutWindows().isEmpty());
     QVERIFY(form.form1.Enabled);
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
     QVERIFY(!find("k1")->isEnabled());
     QVERIFY(find("k2")->isEnabled());
     QTest::mouseClick(find("k2"), Qt::LeftButton);
