@@ -30,8 +30,9 @@ constexpr qreal kSerifReferenceWidth = 3943.58;
 constexpr int kMetricCompatibleFaces = 2;
 
 QFont designFont(const QStringList& families, const QString& installed, QFont::StyleHint styleHint,
-                 qreal pointSize, int stretch) {
+                 qreal pointSize, bool bold, int stretch) {
     QFont font;
+    font.setBold(bold);
     // Only the installed face is named: a font naming several families makes Qt ask fontconfig
     // at once for the fallback faces of each, which only a missing glyph needs.
     if (!installed.isEmpty()) {
@@ -60,7 +61,7 @@ int designStretch(const QStringList& families, const QString& installed, QFont::
     if (families.indexOf(installed) >= 0 && families.indexOf(installed) < kMetricCompatibleFaces) {
         return 100;
     }
-    QFont font = designFont(families, installed, styleHint, 75.0, 100);
+    QFont font = designFont(families, installed, styleHint, 75.0, false, 100);
     return stretchToFit(font, referenceWidth);
 }
 
@@ -114,8 +115,7 @@ QFont sansFont(qreal pointSize, bool bold, bool underline) {
     static const QString installed = installedFamily(sansFamilies());
     static const int stretch =
         designStretch(sansFamilies(), installed, QFont::SansSerif, kSansReferenceWidth);
-    QFont font = designFont(sansFamilies(), installed, QFont::SansSerif, pointSize, stretch);
-    font.setBold(bold);
+    QFont font = designFont(sansFamilies(), installed, QFont::SansSerif, pointSize, bold, stretch);
     font.setUnderline(underline);
     return font;
 }
@@ -124,8 +124,7 @@ QFont serifFont(qreal pointSize, bool bold, bool italic) {
     static const QString installed = installedFamily(serifFamilies());
     static const int stretch =
         designStretch(serifFamilies(), installed, QFont::Serif, kSerifReferenceWidth);
-    QFont font = designFont(serifFamilies(), installed, QFont::Serif, pointSize, stretch);
-    font.setBold(bold);
+    QFont font = designFont(serifFamilies(), installed, QFont::Serif, pointSize, bold, stretch);
     font.setItalic(italic);
     return font;
 }
