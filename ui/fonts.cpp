@@ -22,8 +22,9 @@ QString installedFamily(const QStringList& families) {
 }
 
 QFont designFont(const QStringList& families, const QString& installed, QFont::StyleHint styleHint,
-                 qreal pointSize) {
+                 qreal pointSize, bool bold) {
     QFont font;
+    font.setBold(bold);
     // Only the installed face is named: a font naming several families makes Qt ask fontconfig
     // at once for the fallback faces of each, which only a missing glyph needs.
     if (!installed.isEmpty()) {
@@ -63,16 +64,14 @@ int pixelSizeForPoints(qreal pointSize) {
 
 QFont sansFont(qreal pointSize, bool bold, bool underline) {
     static const QString installed = installedFamily(sansFamilies());
-    QFont font = designFont(sansFamilies(), installed, QFont::SansSerif, pointSize);
-    font.setBold(bold);
+    QFont font = designFont(sansFamilies(), installed, QFont::SansSerif, pointSize, bold);
     font.setUnderline(underline);
     return font;
 }
 
 QFont serifFont(qreal pointSize, bool bold, bool italic) {
     static const QString installed = installedFamily(serifFamilies());
-    QFont font = designFont(serifFamilies(), installed, QFont::Serif, pointSize);
-    font.setBold(bold);
+    QFont font = designFont(serifFamilies(), installed, QFont::Serif, pointSize, bold);
     font.setItalic(italic);
     return font;
 }
