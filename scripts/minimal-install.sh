@@ -34,7 +34,8 @@ picture() {
         Xvfb :7 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
         server=$!
         sleep 1
-        DISPLAY=:7 XDG_RUNTIME_DIR=/tmp stokes-demo &
+        mkdir -p -m 700 /tmp/runtime
+        DISPLAY=:7 XDG_RUNTIME_DIR=/tmp/runtime stokes-demo &
         program=$!
         sleep 2
         DISPLAY=:7 xwd -root -silent >/tmp/screen.xwd
