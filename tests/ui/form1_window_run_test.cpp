@@ -310,6 +310,10 @@ void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
         QVERIFY(interface != nullptr);
         QVERIFY(interface->state().disabled);
     }
+    QAccessibleInterface* help =
+        QAccessible::queryAccessibleInterface(window.findChild<QAction*>("help"));
+    QVERIFY(help != nullptr);
+    QVERIFY(help->state().disabled);
     QVERIFY(window.isEnabled());
     QVERIFY(k1->isEnabled());
 
@@ -597,8 +601,10 @@ void Form1WindowRunTest::shouldDrawGlassTopOnWholePixels() {
             farRim += y < 50 * r && colour == Qt::black ? 1 : 0;
         }
         if (x >= 56 * r && x < 157 * r) {
-            QVERIFY2(farRim > 0,
-                     qPrintable(QStringLiteral("far rim: device column %1 is not inked").arg(x)));
+            QVERIFY2(farRim >= r, qPrintable(QStringLiteral("far rim: device column %1 holds %2 "
+                                                            "black pixels")
+                                                 .arg(x)
+                                                 .arg(farRim)));
         }
     }
 }
