@@ -402,6 +402,9 @@ void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged() {
     experiment::Form1& form = *fixture_.form;
     pressStart();
     flushEvents();
+    // What Start changed is painted now: on Windows part of it may still wait on the platform's
+    // update timer after the events are flushed.
+    fixture_.canvas()->repaint();
     PaintRecorder recorder(fixture_.canvas());
     const float before = form.bal.Top;
     if (ballTick) {
