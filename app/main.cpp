@@ -3,7 +3,8 @@
 #include <QLocale>
 
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
+#include "ui/qt_compat.h"
 #include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
@@ -14,12 +15,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("stokes-demo"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("stokes-demo.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral(STOKES_APP_ID));
+    ui::compat::enableHighDpiScaling();
     QApplication application(argc, argv);
     ui::installQtRussian();
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
-    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
-    ui::MainWindow window(form);
+    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
+    ui::Form1Window window(form);
     form.form1_Load();
     window.showCentred();
     return QApplication::exec();

@@ -22,7 +22,7 @@
 #include <cstring>
 
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     const int every = argc > 2 ? std::atoi(argv[2]) : 100;
 
     experiment::Form1 form;
-    ui::MainWindow window(form);
+    ui::Form1Window window(form);
     form.form1_Load();
     window.showCentred();
     if (!QTest::qWaitForWindowExposed(&window))

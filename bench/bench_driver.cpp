@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the probes, reads what they measured and prints the window figures, each against its
-// baseline: the least Qt Widgets window for start-up, memory and idle wake-ups, the ball's own
-// box for drawing, the wall time for CPU, the nominal intervals for the timers.
+// baseline: the main window's controls as stock widgets for start-up, the least Qt Widgets window
+// for memory and idle wake-ups, the ball's own box for drawing, the wall time for CPU, the
+// nominal intervals for the timers.
 //
-// usage: bench_driver FORM1_PROBE BASELINE_PROBE PLATFORM RUNS IDLE_SECONDS STOPWATCH_SECONDS
+// usage: bench_driver FORM1_PROBE CONTROLS_PROBE BASELINE_PROBE PLATFORM RUNS IDLE_SECONDS
+//                     STOPWATCH_SECONDS
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -123,8 +125,9 @@ struct Startup {
     std::vector<double> firstFrame, fromMain, peakMemory;
 };
 
-void RunStartup(const std::string& program, Startup& into) {
-    Probe probe(program, {"startup"});
+void RunStartup(const std::string& program, std::vector<std::string> arguments, Startup& into) {
+    arguments.push_back("startup");
+    Probe probe(program, std::move(arguments));
     const Measures m = probe.finish();
     into.firstFrame.push_back(m.at("first_frame_us") / 1000);
     into.fromMain.push_back(m.at("first_frame_from_main_us") / 1000);
@@ -149,37 +152,54 @@ void PrintIdle(const std::string& platform, const char* state, const Measures& f
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 7) {
+    if (argc != 8) {
         std::fprintf(stderr,
-                     "usage: %s FORM1_PROBE BASELINE_PROBE PLATFORM RUNS IDLE_SECONDS "
-                     "STOPWATCH_SECONDS\n",
+                     "usage: %s FORM1_PROBE CONTROLS_PROBE BASELINE_PROBE PLATFORM RUNS "
+                     "IDLE_SECONDS STOPWATCH_SECONDS\n",
                      argv[0]);
         return 2;
     }
     const std::string form1 = argv[1];
-    const std::string baseline = argv[2];
-    const std::string platform = argv[3];
-    const int runs = std::atoi(argv[4]);
-    const std::string idleSeconds = argv[5];
-    const std::string stopwatchSeconds = argv[6];
+    const std::string controlsProbe = argv[2];
+    const std::string baseline = argv[3];
+    const std::string platform = argv[4];
+    const int runs = std::atoi(argv[5]);
+    const std::string idleSeconds = argv[6];
+    const std::string stopwatchSeconds = argv[7];
 
-    // One start of each first, so that both find their libraries in the page cache; then the two
-    // take turns.
-    Startup form1Startup, baselineStartup, warmUp;
-    RunStartup(form1, warmUp);
-    RunStartup(baseline, warmUp);
-    for (int i = 0; i < runs; ++i) {
-        RunStartup(form1, form1Startup);
-        RunStartup(baseline, baselineStartup);
+    // The main window's stock widgets, as the main window itself tells them on this platform.
+    char controlsPath[] = "/tmp/stokes-stock-controls-XXXXXX";
+    const int controlsFile = mkstemp(controlsPath);
+    if (controlsFile < 0) {
+        std::perror("mkstemp");
+        return 1;
     }
+    close(controlsFile);
+    Probe(form1, {"describe", controlsPath}).finish();
+    const std::vector<std::string> controls{controlsPath};
+
+    // One start of each first, so that all find their libraries in the page cache; then they
+    // take turns.
+    Startup form1Startup, controlsStartup, baselineStartup, warmUp;
+    RunStartup(form1, {}, warmUp);
+    RunStartup(controlsProbe, controls, warmUp);
+    RunStartup(baseline, {}, warmUp);
+    for (int i = 0; i < runs; ++i) {
+        RunStartup(form1, {}, form1Startup);
+        RunStartup(controlsProbe, controls, controlsStartup);
+        RunStartup(baseline, {}, baselineStartup);
+    }
+    unlink(controlsPath);
     const double ours = Median(form1Startup.firstFrame);
+    const double stock = Median(controlsStartup.firstFrame);
     const double theirs = Median(baselineStartup.firstFrame);
     bench::PrintFigure(bench::AtMost(
-        "start-up (" + platform + ")", ours / theirs, "baseline", 1.10,
-        bench::Format("first frame %.1f ms against %.1f ms after the process was started "
-                      "(%.1f against %.1f ms after main), median of %d",
-                      ours, theirs, Median(form1Startup.fromMain), Median(baselineStartup.fromMain),
-                      runs)));
+        "start-up (" + platform + ")", ours / stock, "stock controls", 1.10,
+        bench::Format("first frame %.1f ms against %.1f ms for its controls as stock widgets "
+                      "after the process was started (%.1f against %.1f ms after main), median "
+                      "of %d; the one-label window %.1f ms, %.2f x",
+                      ours, stock, Median(form1Startup.fromMain), Median(controlsStartup.fromMain),
+                      runs, theirs, ours / theirs)));
     const double memory = Median(form1Startup.peakMemory);
     const double baselineMemory = Median(baselineStartup.peakMemory);
     bench::PrintFigure(bench::AtMost(

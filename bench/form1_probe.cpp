@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/stock_controls.h"
 #include "bench/window_probe.h"
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
 
 namespace {
 
@@ -60,9 +61,15 @@ int main(int argc, char* argv[]) {
     // As the program starts.
     QApplication application(argc, argv);
     experiment::Form1 form;
-    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
-    ui::MainWindow window(form);
+    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
+    ui::Form1Window window(form);
     form.form1_Load();
+
+    // "describe PATH" writes the window's stock widgets for the stock-controls probe instead.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.value(1) == QLatin1String("describe")) {
+        return bench::WriteStockControls(window, arguments.value(2)) ? 0 : 1;
+    }
 
     TickListener* listener = nullptr;
     bench::Subject subject;
@@ -85,5 +92,5 @@ int main(int argc, char* argv[]) {
     bench::WindowProbe probe(subject, spawnedAt, mainAt);
     TickListener ticks(form, probe);
     listener = &ticks;
-    return probe.run(QApplication::arguments().mid(1));
+    return probe.run(arguments.mid(1));
 }

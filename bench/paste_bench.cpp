@@ -22,7 +22,7 @@
 
 #include "bench/figure.h"
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_window.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     experiment::Form1 form;
-    form.setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
-    ui::MainWindow window(form);
+    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
+    ui::Form1Window window(form);
     form.form1_Load();
     window.showCentred();
     QElapsedTimer settling;

@@ -4,6 +4,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// Under callgrind a probe counts the instructions up to the first frame and those of a run, each
+// in a file of its own (bench/run.sh --instructions); otherwise the requests cost nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -183,6 +192,7 @@ void WindowProbe::at(int milliseconds, std::function<void()> action) {
 
 void WindowProbe::firstFrameDone() {
     firstFrameAt_ = MonotonicNanoseconds();
+    CALLGRIND_DUMP_STATS_AT("first-frame");
     if (spawnedAt_ > 0) {
         Print("first_frame_us", Microseconds(firstFrameAt_ - spawnedAt_));
         Print("first_paint_us", Microseconds(firstPaintAt_ - spawnedAt_));
@@ -236,6 +246,7 @@ void WindowProbe::startRun() {
     frames_ = paintedArea_ = widgetPaintedArea_ = 0;
     startFrameArea_ = -1;
     painting_ = true;
+    CALLGRIND_ZERO_STATS;
     cpuAtStart_ = CpuMicroseconds();
     startAt_ = MonotonicNanoseconds();
     subject_.pressStart();
@@ -244,6 +255,7 @@ void WindowProbe::startRun() {
 void WindowProbe::endRun() {
     painting_ = false;
     cpuAtEnd_ = CpuMicroseconds();
+    CALLGRIND_DUMP_STATS_AT("run");
     runEndAt_ = MonotonicNanoseconds();
 }
 

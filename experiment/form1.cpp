@@ -20,7 +20,7 @@ constexpr std::int32_t kBallInterval = 62;  // 1000 / 16 = 62.5, rounded half to
 
 }  // namespace
 
-float ToSingle(double value) {
+float toSingle(double value) {
     constexpr double kLargest = FLT_MAX;
     if (!(std::fabs(value) > kLargest)) {
         return static_cast<float>(value);  // in range, or NaN
@@ -157,7 +157,7 @@ void Form1::time_Timer() {
         endRun();
         return;
     }
-    bal.Top = ToSingle(kStepNumerator / *fallTime + static_cast<double>(top));
+    bal.Top = toSingle(kStepNumerator / *fallTime + static_cast<double>(top));
     if (bal.Top > kLandingTop) {
         endRun();
         bal.Top = kLandingTop;

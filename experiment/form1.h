@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "controls.h"
+#include "reference_data.h"
 
 namespace experiment {
 
@@ -51,8 +52,8 @@ class Form1 {
     TextBox r1{hub_, "r1", "0.004"};
     TextBox r2{hub_, "r2", "0.004"};
     TextBox r3{hub_, "r3", "0.004"};
-    ComboBox ro1{hub_, "ro1", "Свинец", {"Алюминий", "Железо", "Олово", "Свинец"}, true};
-    ComboBox ro2{hub_, "ro2", "Глицерин", {"Глицерин", "Масло машинное"}, false};
+    ComboBox ro1{hub_, "ro1", "Свинец", listOf(kMaterials), true};
+    ComboBox ro2{hub_, "ro2", "Глицерин", listOf(kLiquids), false};
     TextBox L{hub_, "L", "1"};
     // The mean diameter, written and read back by Start; never shown.
     TextBox d{hub_, "d", "0"};
@@ -80,6 +81,6 @@ class Form1 {
 
 // The double rounded to the nearest single-precision number, as IEEE 754 rounds it: beyond the
 // largest float by half a unit in the last place or more it is an infinity of its sign.
-float ToSingle(double value);
+float toSingle(double value);
 
 }  // namespace experiment

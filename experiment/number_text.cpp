@@ -8,19 +8,105 @@
 #include <limits>
 #include <system_error>
 
+#ifdef STOKES_CHARCONV_FALLBACK
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#endif
+
 namespace experiment {
 namespace {
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Length of the longest run of digits at the start of text.
+std::size_t digitRun(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && isDigit(text[n])) {
+        ++n;
+    }
+    return n;
+}
+
+#ifdef STOKES_CHARCONV_FALLBACK
+
+// The C library of the C++ libraries without floating-point from_chars and to_chars (GCC 10's)
+// converts exactly too, but in the locale of the process, which Qt sets from the user's: the
+// conversions below take the "C" locale explicitly, so that the period is the separator and no
+// other thread's locale is touched.
+locale_t classicLocale() {
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", nullptr);
+    return classic;
+}
+
+// Length of the unsigned decimal number that from_chars reads at the start of text in its
+// general format: digits with at most one period and at least one digit, then an exponent
+// (E or e, an optional sign, digits) only where it has digits; 0 when there is none.
+std::size_t decimalLength(std::string_view text) {
+    std::size_t n = digitRun(text);
+    std::size_t digits = n;
+    if (n < text.size() && text[n] == '.') {
+        const std::size_t fraction = digitRun(text.substr(n + 1));
+        digits += fraction;
+        n += 1 + fraction;
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    if (n < text.size() && (text[n] == 'E' || text[n] == 'e')) {
+        std::size_t mark = n + 1;
+        if (mark < text.size() && (text[mark] == '+' || text[mark] == '-')) {
+            ++mark;
+        }
+        const std::size_t exponent = digitRun(text.substr(mark));
+        if (exponent != 0) {
+            n = mark + exponent;
+        }
+    }
+    return n;
+}
+
+// strtod rounds exactly, and gives an infinity beyond the double range and a zero (or the
+// nearest subnormal) below it, as the from_chars branch does.
+double convertDecimal(std::string_view text, std::size_t& length) {
+    length = decimalLength(text);
+    if (length == 0) {
+        return 0.0;
+    }
+    // strtod needs the number ended by a character it cannot take; the ball tick's short texts
+    // need no allocation.
+    char shortCopy[64];
+    std::string longCopy;
+    const char* copy = shortCopy;
+    if (length < sizeof shortCopy) {
+        std::copy_n(text.data(), length, shortCopy);
+        shortCopy[length] = '\0';
+    } else {
+        longCopy.assign(text.substr(0, length));
+        copy = longCopy.c_str();
+    }
+    return strtod_l(copy, nullptr, classicLocale());
+}
+
+// printf's %.15g is what to_chars' general format with a precision is defined by.
+std::size_t FormatGeneral15(double value, char* buffer, std::size_t size) {
+    const locale_t previous = uselocale(classicLocale());
+    const int written = std::snprintf(buffer, size, "%.15g", value);
+    uselocale(previous);
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
+#else
+
 // Which way a number that from_chars cannot hold leaves the double range: the decimal exponent
 // of its first nonzero digit, plus the written exponent, decides between overflow and underflow.
-bool Overflows(std::string_view plain) {
+bool overflows(std::string_view plain) {
     const std::size_t exponentMark = std::min(plain.find_first_of("eE"), plain.size());
     const std::string_view mantissa = plain.substr(0, exponentMark);
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
@@ -46,9 +132,8 @@ bool Overflows(std::string_view plain) {
 }
 
 // Converts the unsigned decimal number in ASCII ("12.5E-3") that from_chars finds at the start of
-// text, exactly, also beyond the double range; `length` tells how much of text it took (0: no
-// number, which converts to 0).
-double ConvertLeading(std::string_view text, bool negative, std::size_t& length) {
+// text, exactly, also beyond the double range: an infinity above it, a zero below it.
+double convertDecimal(std::string_view text, std::size_t& length) {
     double value = 0;
     const auto result =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
@@ -58,28 +143,34 @@ double ConvertLeading(std::string_view text, bool negative, std::size_t& length)
         return 0.0;
     }
     if (result.ec == std::errc::result_out_of_range) {
-        value = Overflows(text.substr(0, length)) ? std::numeric_limits<double>::infinity() : 0.0;
+        value = overflows(text.substr(0, length)) ? std::numeric_limits<double>::infinity() : 0.0;
     }
+    return value;
+}
+
+std::size_t FormatGeneral15(double value, char* buffer, std::size_t size) {
+    const auto result = std::to_chars(buffer, buffer + size, value, std::chars_format::general, 15);
+    return static_cast<std::size_t>(result.ptr - buffer);
+}
+
+#endif
+
+// Converts the unsigned decimal number in ASCII ("12.5E-3") at the start of text, exactly, also
+// beyond the double range; `length` tells how much of text it took (0: no number, which
+// converts to 0).
+double convertLeading(std::string_view text, bool negative, std::size_t& length) {
+    const double value = convertDecimal(text, length);
     return negative ? -value : value;
 }
 
 // The same for a text that holds nothing but the number.
-double ConvertPlain(std::string_view plain, bool negative) {
+double convertPlain(std::string_view plain, bool negative) {
     std::size_t length = 0;
-    return ConvertLeading(plain, negative, length);
-}
-
-// Length of the longest run of digits at the start of text.
-std::size_t DigitRun(std::string_view text) {
-    std::size_t n = 0;
-    while (n < text.size() && IsDigit(text[n])) {
-        ++n;
-    }
-    return n;
+    return convertLeading(plain, negative, length);
 }
 
 // Length of an exponent ("E", an optional sign, digits) at the start of text, 0 when there is none.
-std::size_t ExponentLength(std::string_view text) {
+std::size_t exponentLength(std::string_view text) {
     if (text.empty() || text[0] != 'E') {
         return 0;
     }
@@ -87,7 +178,7 @@ std::size_t ExponentLength(std::string_view text) {
     if (n < text.size() && (text[n] == '+' || text[n] == '-')) {
         ++n;
     }
-    const std::size_t digits = DigitRun(text.substr(n));
+    const std::size_t digits = digitRun(text.substr(n));
     return digits == 0 ? 0 : n + digits;
 }
 
@@ -95,7 +186,7 @@ std::size_t ExponentLength(std::string_view text) {
 
 double ReadLeadingNumber(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
+    while (i < text.size() && isBlank(text[i])) {
         ++i;
     }
     bool negative = false;
@@ -107,11 +198,11 @@ double ReadLeadingNumber(std::string_view text) {
     // starts with a digit or a period ("inf" and "nan" cannot): digits with at most one period
     // and at least one digit, then an exponent only where it has digits. So from_chars finds
     // the end of the number itself, in one pass.
-    if (i == text.size() || !(IsDigit(text[i]) || text[i] == '.')) {
+    if (i == text.size() || !(isDigit(text[i]) || text[i] == '.')) {
         return 0.0;
     }
     std::size_t length = 0;
-    return ConvertLeading(text.substr(i), negative, length);
+    return convertLeading(text.substr(i), negative, length);
 }
 
 std::string FormatNumber(double value, std::string_view decimalSeparator) {
@@ -125,11 +216,10 @@ std::string FormatNumber(double value, std::string_view decimalSeparator) {
         return "0";
     }
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const std::size_t length = FormatGeneral15(value, buffer, sizeof buffer);
     std::string text;
-    text.reserve(static_cast<std::size_t>(result.ptr - buffer) + decimalSeparator.size());
-    for (const char* p = buffer; p != result.ptr; ++p) {
+    text.reserve(length + decimalSeparator.size());
+    for (const char* p = buffer; p != buffer + length; ++p) {
         if (*p == '.') {
             text += decimalSeparator;
         } else {
@@ -140,10 +230,10 @@ std::string FormatNumber(double value, std::string_view decimalSeparator) {
 }
 
 std::optional<double> ReadNumber(std::string_view text, std::string_view decimalSeparator) {
-    while (!text.empty() && IsBlank(text.front())) {
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsBlank(text.back())) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     if (text == "INF") {
@@ -160,7 +250,7 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view decimal
         text.remove_prefix(1);
     }
     const std::string_view number = text;
-    const std::size_t integer = DigitRun(text);
+    const std::size_t integer = digitRun(text);
     if (integer == 0) {
         return std::nullopt;
     }
@@ -168,26 +258,26 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view decimal
     bool separated = false;
     if (text.substr(0, decimalSeparator.size()) == decimalSeparator) {
         text.remove_prefix(decimalSeparator.size());
-        const std::size_t fraction = DigitRun(text);
+        const std::size_t fraction = digitRun(text);
         if (fraction == 0) {
             return std::nullopt;
         }
         text.remove_prefix(fraction);
         separated = true;
     }
-    text.remove_prefix(ExponentLength(text));
+    text.remove_prefix(exponentLength(text));
     if (!text.empty()) {
         return std::nullopt;
     }
     // The ball tick reads `t` this way on every tick: with the period the text is converted in
     // place, and only another separator needs a copy with the period put in.
     if (!separated || decimalSeparator == ".") {
-        return ConvertPlain(number, negative);
+        return convertPlain(number, negative);
     }
     std::string plain(number.substr(0, integer));
     plain += '.';
     plain.append(number.substr(integer + decimalSeparator.size()));
-    return ConvertPlain(plain, negative);
+    return convertPlain(plain, negative);
 }
 
 }  // namespace experiment

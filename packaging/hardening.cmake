@@ -29,10 +29,10 @@ if(NOT STOKES_HARDENING OR NOT DPKG_BUILDFLAGS)
 endif()
 
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    execute_process(
+    execute_or_fail(
         COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-all"
                 ${DPKG_BUILDFLAGS} --get ${kind}
-        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     list(FILTER flags EXCLUDE REGEX "^-(O.*|g)$")
     set(hardening_${kind} ${flags})

@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about_window.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "accessibility.h"
+#include "contrast.h"
+#include "design.h"
 #include "fonts.h"
+#include "picture_widget.h"
 #include "pictures.h"
 #include "placement.h"
+#include "qt_compat.h"
 #include "twips.h"
 #include "window_system_events.h"
 
@@ -28,8 +33,23 @@ constexpr int kClientHeight = 4065;
 // How far a press moves `ok` right and down.
 constexpr float kOkPress = 30;
 
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
+using design::colourOf;
+using design::Control;
+using design::Kind;
+using design::Look;
+using design::Sizing;
+
+// A one-pixel border along the inside of `box`.
+void fillBorder(QPainter& painter, const QRect& box, const QColor& colour) {
+    const QRect edges[] = {
+        {box.left(), box.top(), box.width(), 1},
+        {box.left(), box.bottom(), box.width(), 1},
+        {box.left(), box.top() + 1, 1, box.height() - 2},
+        {box.right(), box.top() + 1, 1, box.height() - 2},
+    };
+    for (const QRect& edge : edges)
+        painter.fillRect(edge, colour);
+}
 
 // `Форма1`: the rectangle behind everything, a blue border around a blue hatch whose lines run
 // from upper left to lower right; between the lines the window's black shows.
@@ -40,102 +60,139 @@ class HatchedRectangle : public QWidget {
   protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
+        const QColor blue = *colourOf(Look::Hatch);
         // The hatch grows with the window under a screen scale, as every other stroke does.
-        painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+        compat::scaleBrushPatterns(painter);
         const QRect inside = rect().adjusted(1, 1, -1, -1);
-        painter.fillRect(inside, QBrush(kBlue, Qt::FDiagPattern));
-        const QRect border[] = {
-            {0, 0, width(), 1},
-            {0, height() - 1, width(), 1},
-            {0, 1, 1, height() - 2},
-            {width() - 1, 1, 1, height() - 2},
-        };
-        for (const QRect& edge : border)
-            painter.fillRect(edge, kBlue);
+        painter.fillRect(inside, QBrush(blue, Qt::FDiagPattern));
+        fillBorder(painter, rect(), blue);
     }
 };
 
-// `Изображение2`: the title picture, stretched into the box.
-class TitlePicture : public QWidget {
+// "OK": red on opaque black in a single-line border, sized to its text. It is a button to Qt, and
+// so to a screen reader, which can press it; it never takes the focus, so no key presses it.
+class OkButton : public QAbstractButton {
   public:
-    using QWidget::QWidget;
+    OkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+        setText(text);
+        setFocusPolicy(Qt::NoFocus);
+        setFont(design::fontOf(Look::Ok));
+    }
+
+    QSize sizeHint() const override {
+        const QSize textSize =
+            fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text()).size();
+        return textSize + QSize(2 * kBorder, 2 * kBorder);
+    }
 
   protected:
+    // Pressed or not, it looks the same: the press shows as the move of ok_Click.
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        drawTitlePicture(painter, QRectF(rect()));
+        const QColor red = *colourOf(Look::Ok);
+        painter.fillRect(rect(), Qt::black);
+        fillBorder(painter, rect(), red);
+        painter.setPen(red);
+        painter.drawText(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder), Qt::AlignCenter,
+                         text());
     }
+
+  private:
+    static constexpr int kBorder = 1;
 };
 
-enum class Kind {
-    HatchedRectangle,
-    Picture,
-    // A transparent label in a box of its own: the text is wrapped at word boundaries and cut
-    // off at the box's edges.
-    Label,
-    // A transparent label that takes the size of its one line of text, keeping Left and Top.
-    OneLineLabel,
-    // The label "OK".
-    Ok,
-    // A red line one pixel wide from (X1, Y1) to (X2, Y1), leaving out its end point.
-    Rule,
-};
-
-enum class Colour { None, HighlightText, LightGrey, LightCyan };
-
-// One control of the window. For a rule, the four numbers are X1, Y1, X2, Y2.
-struct Control {
-    Kind kind;
-    const char* name;
-    int left;
-    int top;
-    int width;
-    int height;
-    const char* text = "";
-    Colour colour = Colour::None;
-    Qt::AlignmentFlag alignment = Qt::AlignLeft;
-};
-
-// The controls from back to front: each is drawn over the ones before it.
+// The controls from back to front: each is drawn over the ones before it. A transparent label
+// draws its text only, so the black and the hatch show around the letters.
 constexpr Control kControls[] = {
-    {Kind::HatchedRectangle, "Форма1", 0, 0, 6615, 4095},
-    {Kind::Picture, "Изображение2", 1440, 120, 4215, 855},
-    {Kind::OneLineLabel, "Метка6", 5160, 720, 825, 195, "Версия " STOKES_VERSION,
-     Colour::HighlightText},
-    {Kind::Label, "Label2", 120, 3720, 3735, 255, "Исходный код: проект stokes-demo",
-     Colour::LightGrey},
-    {Kind::Label, "Label1", 120, 3480, 3735, 255,
-     "Выпуск " STOKES_VERSION ", свободная программа, 2026", Colour::LightGrey},
-    {Kind::Ok, "ok", 5760, 3360, 345, 285, "OK"},
-    {Kind::Label, "Метка2", 1320, 2640, 735, 255, "Авторы:", Colour::HighlightText},
-    {Kind::OneLineLabel, "Метка3", 2400, 2880, 2310, 195, "участники названы в истории",
-     Colour::HighlightText},
-    {Kind::Label, "Метка4", 2400, 2640, 2415, 255, "команда проекта stokes-demo;",
-     Colour::HighlightText},
-    {Kind::OneLineLabel, "Метка5", 2400, 3120, 2175, 195, "изменений исходного кода",
-     Colour::HighlightText},
-    {Kind::Label, "Метка9", 960, 1800, 4920, 675,
-     "Учебная программа для лабораторного практикума по физике", Colour::LightCyan,
-     Qt::AlignHCenter},
-    {Kind::Rule, "Line1", 480, 2520, 6120, 2520},
-    {Kind::Label, "Label3", 480, 1200, 5775, 495,
-     "Интерактивная лабораторная работа по измерению вязкости жидкости методом Стокса",
-     Colour::HighlightText, Qt::AlignHCenter},
-    {Kind::Rule, "Line2", 480, 1680, 6120, 1680},
+    {.kind = Kind::HatchedRectangle,
+     .name = "Форма1",
+     .box = {0, 0, 6615, 4095},
+     .look = Look::Hatch},
+    {.kind = Kind::TitlePicture,
+     .name = "Изображение2",
+     .box = {1440, 120, 4215, 855},
+     .accessibleName = "Метод Стокса"},
+    {.kind = Kind::Label,
+     .name = "Метка6",
+     .box = {5160, 720, 825, 195},
+     .look = Look::HighlightText,
+     .sizing = Sizing::ToText,
+     .text = "Версия " STOKES_VERSION},
+    {.kind = Kind::Label,
+     .name = "Label2",
+     .box = {120, 3720, 3735, 255},
+     .look = Look::LightGrey,
+     .text = "Исходный код: проект stokes-demo"},
+    {.kind = Kind::Label,
+     .name = "Label1",
+     .box = {120, 3480, 3735, 255},
+     .look = Look::LightGrey,
+     .text = "Выпуск " STOKES_VERSION ", свободная программа, 2026"},
+    {.kind = Kind::OkButton,
+     .name = "ok",
+     .box = {5760, 3360, 345, 285},
+     .look = Look::Ok,
+     .text = "OK",
+     .description = "Закрывает окно «О программе...»"},
+    {.kind = Kind::Label,
+     .name = "Метка2",
+     .box = {1320, 2640, 735, 255},
+     .look = Look::HighlightText,
+     .text = "Авторы:"},
+    {.kind = Kind::Label,
+     .name = "Метка3",
+     .box = {2400, 2880, 2310, 195},
+     .look = Look::HighlightText,
+     .sizing = Sizing::ToText,
+     .text = "участники названы в истории"},
+    {.kind = Kind::Label,
+     .name = "Метка4",
+     .box = {2400, 2640, 2415, 255},
+     .look = Look::HighlightText,
+     .text = "команда проекта stokes-demo;"},
+    {.kind = Kind::Label,
+     .name = "Метка5",
+     .box = {2400, 3120, 2175, 195},
+     .look = Look::HighlightText,
+     .sizing = Sizing::ToText,
+     .text = "изменений исходного кода"},
+    {.kind = Kind::Label,
+     .name = "Метка9",
+     .box = {960, 1800, 4920, 675},
+     .look = Look::LightCyan,
+     .alignment = Qt::AlignHCenter,
+     .text = "Учебная программа для лабораторного практикума по физике"},
+    {.kind = Kind::Line, .name = "Line1", .box = {480, 2520, 6120, 2520}, .look = Look::RedRule},
+    {.kind = Kind::Label,
+     .name = "Label3",
+     .box = {480, 1200, 5775, 495},
+     .look = Look::HighlightText,
+     .alignment = Qt::AlignHCenter,
+     .text = "Интерактивная лабораторная работа по измерению вязкости жидкости методом Стокса"},
+    {.kind = Kind::Line, .name = "Line2", .box = {480, 1680, 6120, 1680}, .look = Look::RedRule},
 };
-
-QColor colourOf(Colour colour, const QPalette& palette) {
-    switch (colour) {
-        case Colour::HighlightText:
-            return palette.color(QPalette::HighlightedText);
-        case Colour::LightGrey:
-            return {224, 224, 224};
-        case Colour::LightCyan:
-            return {128, 255, 255};
-        case Colour::None:
-            break;
+static_assert(design::isWellFormed(kControls));
+static_assert(std::all_of(std::begin(kControls), std::end(kControls), [](const Control& control) {
+    switch (control.kind) {
+        case Kind::HatchedRectangle:
+        case Kind::TitlePicture:
+        case Kind::Label:
+        case Kind::OkButton:
+        case Kind::Line:
+            return true;
+        default:
+            return false;
     }
-    return palette.color(QPalette::WindowText);
+}));
+
+// A label's colour: its look's own, else the scheme's highlight text or window text, where it
+// reads on the window's fixed black.
+QColor labelColour(Look look, const QPalette& palette) {
+    if (const std::optional<QColor> own = colourOf(look))
+        return *own;
+    return readableOn(palette.color(look == Look::HighlightText ? QPalette::HighlightedText
+                                                                : QPalette::WindowText),
+                      palette.color(QPalette::Window));
 }
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
@@ -146,10 +203,10 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
 
 QLabel* makeLabel(const Control& control, QWidget* window) {
     auto* label = new QLabel(QString::fromUtf8(control.text), window);
-    setColour(label, QPalette::WindowText, colourOf(control.colour, window->palette()));
+    setColour(label, QPalette::WindowText, labelColour(control.look, window->palette()));
     label->setAlignment(control.alignment | Qt::AlignTop);
-    const QRect box = pixelRect(control.left, control.top, control.width, control.height);
-    if (control.kind == Kind::OneLineLabel) {
+    const QRect box = pixelRect(control.box.rect());
+    if (control.sizing == Sizing::ToText) {
         label->move(box.topLeft());
         label->adjustSize();
     } else {
@@ -159,53 +216,47 @@ QLabel* makeLabel(const Control& control, QWidget* window) {
     return label;
 }
 
-// "OK": red on opaque black in a single-line border, sized to its text.
-QLabel* makeOk(const Control& control, QWidget* window) {
-    auto* ok = new QLabel(window);
-    // Named before its text: a screen reader may ask for the label as soon as it has one, and
-    // knows it as the button it acts as by its name.
-    ok->setObjectName(QString::fromUtf8(control.name));
-    ok->setText(QString::fromUtf8(control.text));
-    ok->setAccessibleDescription(QStringLiteral("Закрывает окно «О программе...»"));
-    ok->setFont(serifFont(9.75, true));
-    setColour(ok, QPalette::WindowText, kRed);
-    setColour(ok, QPalette::Window, Qt::black);
-    ok->setAutoFillBackground(true);
-    ok->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ok->setLineWidth(1);
-    ok->setIndent(0);
-    ok->setAlignment(Qt::AlignCenter);
-    ok->adjustSize();
-    return ok;
-}
-
 QWidget* makeRule(const Control& control, QWidget* window) {
     auto* rule = new QWidget(window);
-    setColour(rule, QPalette::Window, kRed);
+    setColour(rule, QPalette::Window, *colourOf(control.look));
     rule->setAutoFillBackground(true);
-    const int x1 = pixels(control.left);
-    rule->setGeometry(x1, pixels(control.top), pixels(control.width) - x1, 1);
+    const int x1 = pixels(control.box.left);
+    rule->setGeometry(x1, pixels(control.box.top), pixels(control.box.width) - x1, 1);
     return rule;
 }
 
 QWidget* makeControl(const Control& control, QWidget* window) {
+    const QRect box = pixelRect(control.box.rect());
     QWidget* widget = nullptr;
     switch (control.kind) {
         case Kind::HatchedRectangle:
             widget = new HatchedRectangle(window);
+            widget->setGeometry(box);
             break;
-        case Kind::Picture:
-            widget = new TitlePicture(window);
+        case Kind::TitlePicture:
+            widget = new PictureWidget(drawTitlePicture, window);
+            widget->setGeometry(box);
             break;
         case Kind::Label:
-        case Kind::OneLineLabel:
-            return makeLabel(control, window);
-        case Kind::Ok:
-            return makeOk(control, window);
-        case Kind::Rule:
-            return makeRule(control, window);
+            widget = makeLabel(control, window);
+            break;
+        case Kind::OkButton:
+            widget = new OkButton(QString::fromUtf8(control.text), window);
+            widget->adjustSize();
+            break;
+        case Kind::Line:
+            widget = makeRule(control, window);
+            break;
+        default:
+            // Never: kControls holds only the kinds above.
+            widget = new QWidget(window);
+            break;
     }
-    widget->setGeometry(pixelRect(control.left, control.top, control.width, control.height));
+    widget->setObjectName(QString::fromUtf8(control.name));
+    if (*control.accessibleName != '\0')
+        widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
+    if (*control.description != '\0')
+        widget->setAccessibleDescription(QString::fromUtf8(control.description));
     return widget;
 }
 
@@ -221,7 +272,7 @@ void pauseForAnEighthOfASecond() {
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : DialogWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     installAccessibility();
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
@@ -240,14 +291,11 @@ AboutWindow::AboutWindow(QWidget* parent)
     // Each child is drawn over the ones made before it.
     for (const Control& control : kControls) {
         QWidget* widget = makeControl(control, this);
-        widget->setObjectName(QString::fromUtf8(control.name));
-        if (control.kind == Kind::Ok) {
-            ok_ = static_cast<QLabel*>(widget);
-            setOkLeft(static_cast<float>(control.left));
-            setOkTop(static_cast<float>(control.top));
-            ok_->installEventFilter(this);
-        } else if (control.kind == Kind::Picture) {
-            widget->setAccessibleName(QStringLiteral("Метод Стокса"));
+        if (control.kind == Kind::OkButton) {
+            ok_ = static_cast<QAbstractButton*>(widget);
+            setOkLeft(static_cast<float>(control.box.left));
+            setOkTop(static_cast<float>(control.box.top));
+            connect(ok_, &QAbstractButton::clicked, this, &AboutWindow::ok_Click);
         }
     }
 }
@@ -280,28 +328,22 @@ void AboutWindow::ok_Click() {
     close();
 }
 
-bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ok_)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                okPressed_ = true;
-            return true;
-        case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton)
-                return true;
-            // A click is a press and a release both on the label.
-            const bool click = okPressed_ && ok_->rect().contains(mouse->position().toPoint());
-            okPressed_ = false;
-            if (click)
-                ok_Click();
-            return true;
-        }
-        default:
-            return false;
+void AboutWindow::changeEvent(QEvent* event) {
+    DialogWindow::changeEvent(event);
+    // The window has no minimise button, yet a window manager may minimise it (with everything
+    // else, or from a menu of its own), and then nothing on the screen would bring it back while
+    // the main window takes no input. It comes back at once, once the change has been handled.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized()) {
+                    showNormal();
+                    raise();
+                    activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
+#include "accessibility.h"
 
-class QLabel;
+class QAbstractButton;
 
 namespace ui {
 
@@ -11,37 +11,36 @@ namespace ui {
 // destroyed when it closes (Qt::WA_DeleteOnClose). However it closes, by "OK", by the window
 // manager or by being deleted while open, it emits closed() once, so the main window can take
 // input again.
-class AboutWindow : public QWidget {
+class AboutWindow : public DialogWindow {
     Q_OBJECT
 
   public:
     explicit AboutWindow(QWidget* parent = nullptr);
     ~AboutWindow() override;
 
-    // The Click of `ok`: the label is pressed in by 30 twips for an eighth of a second, then
-    // the window closes. A click of the mouse on the label runs it, and so does a screen
-    // reader's press of the label.
+    // The Click of `ok`: the button is pressed in by 30 twips for an eighth of a second, then
+    // the window closes. A click of the mouse on the button runs it, and so does a screen
+    // reader's press of the button.
     void ok_Click();
 
   signals:
     void closed();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // `Left` and `Top` of `ok` in twips, single precision; setting one moves the label.
+    // `Left` and `Top` of `ok` in twips, single precision; setting one moves the button.
     void setOkLeft(float left);
     void setOkTop(float top);
 
     void emitClosedOnce();
 
-    QLabel* ok_ = nullptr;
+    QAbstractButton* ok_ = nullptr;
     float okLeft_ = 0;
     float okTop_ = 0;
-    bool okPressed_ = false;
     bool closedEmitted_ = false;
 };
 

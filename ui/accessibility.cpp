@@ -6,22 +6,32 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QWindow>
 #include <algorithm>
 
-#include "about_window.h"
 #include "form1_canvas.h"
+#include "input_block.h"
+#include "picture_widget.h"
+#include "qt_compat.h"
 
 namespace ui {
 namespace {
 
 // A window or panel that offers a screen reader only what there is to read: hidden widgets and
 // decoration (a nameless filler with nothing inside) stay off the tree, and the labels that a
-// reading such as the stopwatch reads are replaced by that one reading.
+// reading such as the stopwatch reads are replaced by that one reading. It takes no input while
+// its window's InputBlock blocks it, though it is not disabled.
 class Panel : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = state.disabled || InputBlock::blocks(*widget());
+        return state;
+    }
 
     int childCount() const override { return static_cast<int>(offered().size()); }
 
@@ -36,7 +46,7 @@ class Panel : public QAccessibleWidget {
   private:
     QList<QAccessibleInterface*> offered() const {
         const QList<StopwatchReading*> readings =
-            widget()->findChildren<StopwatchReading*>(Qt::FindDirectChildrenOnly);
+            widget()->findChildren<StopwatchReading*>(QString(), Qt::FindDirectChildrenOnly);
         QList<QAccessibleInterface*> children;
         for (QObject* object : widget()->children()) {
             auto* child = qobject_cast<QWidget*>(object);
@@ -44,7 +54,7 @@ class Panel : public QAccessibleWidget {
                 continue;
             }
             const auto reads = [child](const StopwatchReading* reading) {
-                return reading->labels().contains(child);
+                return reading->labels().contains(qobject_cast<QLabel*>(child));
             };
             const auto reading = std::find_if(readings.begin(), readings.end(), reads);
             QAccessibleInterface* offered = QAccessible::queryAccessibleInterface(
@@ -114,36 +124,11 @@ class StopwatchAccessible : public QAccessibleObject {
     QWidget* panel() const { return qobject_cast<QWidget*>(reading()->parent()); }
 };
 
-// "OK" on the About window: a label that acts as a button, pressed by a screen reader as by a
-// click of the mouse.
-class OkAccessible : public QAccessibleWidget {
-  public:
-    explicit OkAccessible(QLabel* ok) : QAccessibleWidget(ok, QAccessible::Button) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return static_cast<const QLabel*>(widget())->text();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-    QStringList actionNames() const override {
-        return widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
-    }
-
-    void doAction(const QString& action) override {
-        auto* about = qobject_cast<AboutWindow*>(widget()->window());
-        if (action == pressAction() && about != nullptr && widget()->isEnabled()) {
-            about->ok_Click();
-        }
-    }
-};
-
 // What the user sees of a menu item's caption: "&&" shows as "&", and a single "&" marks the
 // mnemonic and does not show.
 QString shownCaption(const QString& caption) {
     QString shown;
-    for (qsizetype at = 0; at < caption.size(); ++at) {
+    for (QString::size_type at = 0; at < caption.size(); ++at) {
         if (caption[at] == QLatin1Char('&') && at + 1 < caption.size()) {
             ++at;
         }
@@ -192,7 +177,7 @@ class MenuBarItemAccessible : public QAccessibleInterface, public QAccessibleAct
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invisible = !bar_->isVisible() || !action_->isVisible();
-        state.disabled = !bar_->isEnabled() || !action_->isEnabled();
+        state.disabled = !bar_->isEnabled() || !action_->isEnabled() || InputBlock::blocks(*bar_);
         state.focused = bar_->activeAction() == action_;
         return state;
     }
@@ -215,26 +200,11 @@ class MenuBarItemAccessible : public QAccessibleInterface, public QAccessibleAct
     QPointer<QMenuBar> bar_;
 };
 
-QAccessibleInterface* aboutWindowPart(QWidget* widget) {
-    if (!qobject_cast<AboutWindow*>(widget->parentWidget())) {
-        return nullptr;
-    }
-    if (widget->objectName() == QLatin1String("ok")) {
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            return new OkAccessible(label);
-        }
-    }
-    if (widget->objectName() == QStringLiteral("Изображение2")) {
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
-    }
-    return nullptr;
-}
-
 QAccessibleInterface* menuBarItem(QAction* action) {
     if (action->menu() != nullptr) {
         return nullptr;
     }
-    for (QObject* owner : action->associatedObjects()) {
+    for (QObject* owner : compat::associatedObjects(*action)) {
         if (auto* bar = qobject_cast<QMenuBar*>(owner)) {
             return new MenuBarItemAccessible(action, bar);
         }
@@ -246,8 +216,11 @@ QAccessibleInterface* createInterface(const QString& /*className*/, QObject* obj
     if (auto* reading = qobject_cast<StopwatchReading*>(object)) {
         return new StopwatchAccessible(reading);
     }
-    if (auto* about = qobject_cast<AboutWindow*>(object)) {
-        return new Panel(about, QAccessible::Dialog);
+    if (auto* dialog = dynamic_cast<DialogWindow*>(object)) {
+        return new Panel(dialog, QAccessible::Dialog);
+    }
+    if (auto* window = qobject_cast<QMainWindow*>(object)) {
+        return new Panel(window, QAccessible::Window);
     }
     if (auto* canvas = dynamic_cast<Form1Canvas*>(object)) {
         return new Panel(canvas);
@@ -255,8 +228,8 @@ QAccessibleInterface* createInterface(const QString& /*className*/, QObject* obj
     if (auto* action = qobject_cast<QAction*>(object)) {
         return menuBarItem(action);
     }
-    if (auto* widget = qobject_cast<QWidget*>(object)) {
-        return aboutWindowPart(widget);
+    if (auto* picture = dynamic_cast<PictureWidget*>(object)) {
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
     }
     return nullptr;
 }
@@ -267,18 +240,13 @@ void installAccessibility() {
     QAccessible::installFactory(createInterface);
 }
 
-StopwatchReading::StopwatchReading(experiment::Form1& form, Form1Canvas* canvas)
+StopwatchReading::StopwatchReading(experiment::Form1& form, Form1Canvas* canvas,
+                                   const QList<QLabel*>& labels)
     : QObject(canvas), form_(form) {
     setObjectName(QStringLiteral("stopwatch"));
-    const experiment::Label* const digits[] = {&form_.desminut, &form_.minut, &form_.dessecund,
-                                               &form_.secund};
-    for (const experiment::Label* digit : digits) {
-        labels_.append(canvas->findChild<QLabel*>(QString::fromStdString(digit->name()),
-                                                  Qt::FindDirectChildrenOnly));
+    for (QLabel* label : labels) {
+        labels_.append(label);
     }
-    labels_.append(
-        canvas->findChild<QLabel*>(QStringLiteral("Метка15"), Qt::FindDirectChildrenOnly));
-    labels_.removeAll(nullptr);
     form_.addListener(*this);
 }
 

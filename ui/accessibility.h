@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "experiment/form1.h"
 
@@ -14,12 +15,18 @@ namespace ui {
 
 class Form1Canvas;
 
-// Makes the two windows read as they look to a screen reader: the About window as a dialog with
-// its title, "OK" as a button a screen reader can press, the title picture as a picture, the
-// menu item "?" with its description, the stopwatch as one reading, and no hidden or purely
-// decorative widget on the tree. Both windows call it before they build anything; later calls
-// do nothing.
+// Makes the two windows read as they look to a screen reader: a DialogWindow as a dialog with
+// its title, a PictureWidget as a picture, the menu item "?" with its description, the stopwatch
+// as one reading, and no hidden or purely decorative widget on the tree. Both windows call it
+// before they build anything; later calls do nothing.
 void installAccessibility();
+
+// A window of its own that a screen reader reads as a dialog: its title, then only what there is
+// to read on it.
+class DialogWindow : public QWidget {
+  public:
+    using QWidget::QWidget;
+};
 
 // The stopwatch as a screen reader reads it: one text such as "00:30", its digits and colon in
 // the order they are shown, described as "Секундомер". The labels it reads are left off the
@@ -29,7 +36,8 @@ class StopwatchReading : public QObject, private experiment::ChangeListener {
     Q_OBJECT
 
   public:
-    StopwatchReading(experiment::Form1& form, Form1Canvas* canvas);
+    // `labels` are the digits and the colon, in any order.
+    StopwatchReading(experiment::Form1& form, Form1Canvas* canvas, const QList<QLabel*>& labels);
     ~StopwatchReading() override;
 
     QString text() const;

@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
-#include <QFontDatabase>
 #include <algorithm>
+
+#include "qt_compat.h"
 
 namespace ui {
 
 namespace {
 
-QFont designFont(const QStringList& families, QFont::StyleHint styleHint, qreal pointSize) {
+// The first of `families` that is installed, or an empty text. Asked once for each list of faces:
+// QFontDatabase::hasFamily has fontconfig resolve the name as an alias on every call, about
+// 2.5 million instructions each, and the main window asks for its fonts twenty times.
+QString installedFamily(const QStringList& families) {
+    const QStringList installed = compat::fontFamilies();
+    const auto found =
+        std::find_if(families.begin(), families.end(), [&installed](const QString& family) {
+            return installed.contains(family, Qt::CaseInsensitive);
+        });
+    return found != families.end() ? *found : QString();
+}
+
+QFont designFont(const QStringList& families, const QString& installed, QFont::StyleHint styleHint,
+                 qreal pointSize) {
     QFont font;
     // Only the installed face is named: a font naming several families makes Qt ask fontconfig
     // at once for the fallback faces of each, which only a missing glyph needs.
-    const auto installed =
-        std::find_if(families.begin(), families.end(), &QFontDatabase::hasFamily);
-    if (installed != families.end()) {
-        font.setFamily(*installed);
+    if (!installed.isEmpty()) {
+        font.setFamily(installed);
     } else {
         font.setFamilies(families);
     }
@@ -64,14 +76,16 @@ int pixelSizeForPoints(qreal pointSize) {
 }
 
 QFont sansFont(qreal pointSize, bool bold, bool underline) {
-    QFont font = designFont(sansFamilies(), QFont::SansSerif, pointSize);
+    static const QString installed = installedFamily(sansFamilies());
+    QFont font = designFont(sansFamilies(), installed, QFont::SansSerif, pointSize);
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
 }
 
 QFont serifFont(qreal pointSize, bool bold, bool italic) {
-    QFont font = designFont(serifFamilies(), QFont::Serif, pointSize);
+    static const QString installed = installedFamily(serifFamilies());
+    QFont font = designFont(serifFamilies(), installed, QFont::Serif, pointSize);
     font.setBold(bold);
     font.setItalic(italic);
     return font;

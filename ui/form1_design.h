@@ -1,104 +1,190 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "design.h"
 #include "experiment/form1.h"
-#include "form1_canvas.h"
 #include "pictures.h"
 #include "twips.h"
 
-// The design of the main window `form1`: what the window draws itself, back to front, with the
-// boxes in twips. The text boxes, combo boxes and buttons lie above all of it.
+// The design of the main window `form1`, in twips.
 namespace ui::form1_design {
 
-enum class Kind {
-    GlassTop,       // `Изображение3`, stretched into its box
-    Tube,           // `Изображение1`, stretched into its box
-    ViscosityUnit,  // `Изображение2`, at its own size
-    Label,          // a label with a fixed text
-    StoreLabel,     // a label whose caption the store holds and changes
-    Line,           // from (X1, Y1) to (X2, Y2)
-    Ball,           // `bal`; the store moves its top
-};
+using design::Control;
+using design::Kind;
+using design::Look;
+using design::Sizing;
+using experiment::Form1;
 
-enum class Look {
-    Text,       // labels: the window's font in button text
-    Heading,    // labels: bold and underlined
-    Distance,   // labels: blue
-    Stopwatch,  // labels: green, large and bold
-    Mark,       // lines: red, dash-dot-dot
-    Dimension,  // lines: window text, dash-dot-dot
-    Divider,    // lines: window text, two pixels wide
-    Rule,       // lines: window text
-};
+// The client area.
+inline constexpr int kClientWidth = 9420;
+inline constexpr int kClientHeight = 7320;
 
-using Sizing = DrawnLabel::Sizing;
-
-// One control of the window. For a line, the four numbers are X1, Y1, X2, Y2.
-struct Control {
-    Kind kind;
-    const char* name;
-    int left;
-    int top;
-    int width;
-    int height;
-    Look look = Look::Text;
-    Sizing sizing = Sizing::FixedBox;
-    const char* text = "";
-};
-
-// The controls from back to front: each is drawn over the ones before it.
-constexpr Control kControls[] = {
-    {Kind::GlassTop, "Изображение3", 840, 480, 1515, 1035},
-    {Kind::StoreLabel, "l1", 2640, 3840, 495, 375, Look::Distance},
-    {Kind::Tube, "Изображение1", 840, 960, 1515, 6075},
-    {Kind::Line, "Строка1", 840, 1560, 2640, 1560, Look::Mark},
-    {Kind::Line, "Строка3", 2640, 1560, 2640, 3720, Look::Dimension},
-    {Kind::Line, "Строка4", 2640, 4200, 2640, 6720, Look::Dimension},
+// Every control of the window from back to front: what the window draws itself, each over the
+// ones before it, then the widgets.
+inline constexpr Control kControls[] = {
+    {.kind = Kind::GlassTop, .name = "Изображение3", .box = {840, 480, 1515, 1035}},
+    {.kind = Kind::Label,
+     .box = {2640, 3840, 495, 375},
+     .look = Look::Distance,
+     .description = "Расстояние между метками, м",
+     .shows = &Form1::l1},
+    {.kind = Kind::Tube, .name = "Изображение1", .box = {840, 960, 1515, 6075}},
+    {.kind = Kind::Line, .name = "Строка1", .box = {840, 1560, 2640, 1560}, .look = Look::Mark},
+    {.kind = Kind::Line,
+     .name = "Строка3",
+     .box = {2640, 1560, 2640, 3720},
+     .look = Look::Dimension},
+    {.kind = Kind::Line,
+     .name = "Строка4",
+     .box = {2640, 4200, 2640, 6720},
+     .look = Look::Dimension},
     // The divider runs on past the bottom of the window.
-    {Kind::Line, "Строка5", 3480, 0, 3480, 7560, Look::Divider},
-    {Kind::Label, "Метка2", 3720, 120, 1215, 255, Look::Heading, Sizing::FixedBox, "Параметры:"},
-    {Kind::Label, "Метка3", 3840, 720, 1755, 195, Look::Text, Sizing::ToText,
-     "Диаметр дробинки (м):"},
-    {Kind::Label, "Метка7", 3960, 1440, 1035, 195, Look::Text, Sizing::ToText, "Дробинка из:"},
-    {Kind::Label, "Метка8", 3960, 2160, 1710, 195, Look::Text, Sizing::ToText,
-     "Изучаемая жидкость :"},
-    {Kind::Label, "Метка9", 3960, 2880, 2460, 195, Look::Text, Sizing::ToText,
-     "Расстояние между метками (м):"},
+    {.kind = Kind::Line, .name = "Строка5", .box = {3480, 0, 3480, 7560}, .look = Look::Divider},
+    {.kind = Kind::Label,
+     .name = "Метка2",
+     .box = {3720, 120, 1215, 255},
+     .look = Look::Heading,
+     .text = "Параметры:"},
+    {.kind = Kind::Label,
+     .name = "Метка3",
+     .box = {3840, 720, 1755, 195},
+     .sizing = Sizing::ToText,
+     .text = "Диаметр дробинки (м):",
+     .buddy = &Form1::r1},
+    {.kind = Kind::Label,
+     .name = "Метка7",
+     .box = {3960, 1440, 1035, 195},
+     .sizing = Sizing::ToText,
+     .text = "Дробинка из:",
+     .buddy = &Form1::ro1},
+    {.kind = Kind::Label,
+     .name = "Метка8",
+     .box = {3960, 2160, 1710, 195},
+     .sizing = Sizing::ToText,
+     .text = "Изучаемая жидкость :",
+     .buddy = &Form1::ro2},
+    {.kind = Kind::Label,
+     .name = "Метка9",
+     .box = {3960, 2880, 2460, 195},
+     .sizing = Sizing::ToText,
+     .text = "Расстояние между метками (м):",
+     .buddy = &Form1::L},
     // A Latin t for the temperature, and a Cyrillic С for Celsius.
-    {Kind::Label, "Метка10", 3960, 3600, 2865, 195, Look::Text, Sizing::ToText,
-     "Эксперимент проводится при t = 18 С"},
-    {Kind::Line, "Строка6", 3840, 4680, 9120, 4680, Look::Rule},
-    {Kind::Label, "Метка11", 3960, 5400, 735, 255, Look::Text, Sizing::FixedBox, "Время :"},
-    {Kind::Label, "Метка12", 3960, 5880, 975, 255, Look::Text, Sizing::FixedBox, "Вязкость : "},
-    {Kind::StoreLabel, "t", 4680, 5400, 495, 255},
-    {Kind::StoreLabel, "v", 4800, 5880, 495, 255},
-    {Kind::Label, "Метка1", 5280, 5400, 375, 255, Look::Text, Sizing::FixedBox, "сек."},
-    {Kind::ViscosityUnit, "Изображение2", 5400, 5880, twips(kViscosityUnitSize.width()),
-     twips(kViscosityUnitSize.height())},
-    {Kind::Line, "Строка2", 840, 6770, 2640, 6770, Look::Mark},
-    {Kind::Ball, "bal", 1440, 720, 255, 135},
-    {Kind::Label, "Метка6", 3840, 4800, 1215, 255, Look::Heading, Sizing::FixedBox, "Результат:"},
-    {Kind::StoreLabel, "minut", 1320, 0, 180, 360, Look::Stopwatch, Sizing::ToText},
-    {Kind::StoreLabel, "secund", 1920, 0, 180, 360, Look::Stopwatch, Sizing::ToText},
-    {Kind::Label, "Метка15", 1560, 0, 105, 360, Look::Stopwatch, Sizing::ToText, ":"},
-    {Kind::StoreLabel, "dessecund", 1680, 0, 180, 360, Look::Stopwatch, Sizing::ToText},
-    {Kind::StoreLabel, "desminut", 1080, 0, 180, 360, Look::Stopwatch, Sizing::ToText},
-};
+    {.kind = Kind::Label,
+     .name = "Метка10",
+     .box = {3960, 3600, 2865, 195},
+     .sizing = Sizing::ToText,
+     .text = "Эксперимент проводится при t = 18 С"},
+    {.kind = Kind::Line, .name = "Строка6", .box = {3840, 4680, 9120, 4680}, .look = Look::Rule},
+    {.kind = Kind::Label, .name = "Метка11", .box = {3960, 5400, 735, 255}, .text = "Время :"},
+    {.kind = Kind::Label, .name = "Метка12", .box = {3960, 5880, 975, 255}, .text = "Вязкость : "},
+    {.kind = Kind::Label,
+     .box = {4680, 5400, 495, 255},
+     .description = "Время падения, с",
+     .shows = &Form1::t},
+    {.kind = Kind::Label,
+     .box = {4800, 5880, 495, 255},
+     .description = "Вязкость, Па·с",
+     .shows = &Form1::v},
+    {.kind = Kind::Label, .name = "Метка1", .box = {5280, 5400, 375, 255}, .text = "сек."},
+    {.kind = Kind::ViscosityUnit,
+     .name = "Изображение2",
+     .box = {5400, 5880, twips(kViscosityUnitSize.width()), twips(kViscosityUnitSize.height())}},
+    {.kind = Kind::Line, .name = "Строка2", .box = {840, 6770, 2640, 6770}, .look = Look::Mark},
+    {.kind = Kind::Ball, .box = {1440, 720, 255, 135}, .shows = &Form1::bal},
+    {.kind = Kind::Label,
+     .name = "Метка6",
+     .box = {3840, 4800, 1215, 255},
+     .look = Look::Heading,
+     .text = "Результат:"},
+    {.kind = Kind::Label,
+     .box = {1320, 0, 180, 360},
+     .look = Look::Stopwatch,
+     .sizing = Sizing::ToText,
+     .description = "Секундомер: минуты",
+     .shows = &Form1::minut},
+    {.kind = Kind::Label,
+     .box = {1920, 0, 180, 360},
+     .look = Look::Stopwatch,
+     .sizing = Sizing::ToText,
+     .description = "Секундомер: секунды",
+     .shows = &Form1::secund},
+    {.kind = Kind::Label,
+     .name = "Метка15",
+     .box = {1560, 0, 105, 360},
+     .look = Look::Stopwatch,
+     .sizing = Sizing::ToText,
+     .text = ":"},
+    {.kind = Kind::Label,
+     .box = {1680, 0, 180, 360},
+     .look = Look::Stopwatch,
+     .sizing = Sizing::ToText,
+     .description = "Секундомер: десятки секунд",
+     .shows = &Form1::dessecund},
+    {.kind = Kind::Label,
+     .box = {1080, 0, 180, 360},
+     .look = Look::Stopwatch,
+     .sizing = Sizing::ToText,
+     .description = "Секундомер: десятки минут",
+     .shows = &Form1::desminut},
+    // The inputs, buttons and lists, above all that is drawn. The mean diameter `d` is never
+    // shown: it has no row, so neither the keyboard nor a screen reader can reach it.
+    {.kind = Kind::TextBox,
+     .box = {5760, 720, 1095, 285},
+     .accessibleName = "Диаметр дробинки, измерение 1, м",
+     .focusPlace = 2,
+     .shows = &Form1::r1},
+    // r3 comes before r2 in the focus order, although r2 stands left of it.
+    {.kind = Kind::TextBox,
+     .box = {6960, 720, 1095, 285},
+     .accessibleName = "Диаметр дробинки, измерение 2, м",
+     .focusPlace = 4,
+     .shows = &Form1::r2},
+    {.kind = Kind::TextBox,
+     .box = {8160, 720, 1095, 285},
+     .accessibleName = "Диаметр дробинки, измерение 3, м",
+     .focusPlace = 3,
+     .shows = &Form1::r3},
+    {.kind = Kind::ComboBox,
+     .box = {6000, 1440, 2055, 315},
+     .accessibleName = "Дробинка из",
+     .focusPlace = 5,
+     .shows = &Form1::ro1},
+    {.kind = Kind::ComboBox,
+     .box = {6000, 2160, 2055, 315},
+     .accessibleName = "Изучаемая жидкость",
+     .focusPlace = 6,
+     .shows = &Form1::ro2},
+    {.kind = Kind::TextBox,
+     .box = {6600, 2880, 1455, 285},
+     .accessibleName = "Расстояние между метками, м",
+     .focusPlace = 7,
+     .shows = &Form1::L},
+    // The two ">>>" buttons do nothing and stay greyed.
+    {.kind = Kind::Button,
+     .name = "Комманда1",
+     .box = {8160, 1440, 495, 315},
+     .text = ">>>",
+     .accessibleName = "Другие материалы",
+     .focusPlace = 9},
+    {.kind = Kind::Button,
+     .name = "Комманда2",
+     .box = {8160, 2160, 495, 315},
+     .text = ">>>",
+     .accessibleName = "Другие жидкости",
+     .focusPlace = 10},
+    {.kind = Kind::Button,
+     .box = {5880, 4080, 1500, 330},
+     .accessibleName = "Старт",
+     .focusPlace = 1,
+     .shows = &Form1::k1},
+    {.kind = Kind::Button,
+     .box = {5880, 6600, 1500, 330},
+     .accessibleName = "Сброс",
+     .focusPlace = 8,
+     .shows = &Form1::k2},
 
-// The labels whose captions the store holds, with what each of them shows, for screen readers.
-struct StoreLabel {
-    experiment::Label experiment::Form1::*label;
-    const char* description;
 };
-
-constexpr StoreLabel kStoreLabels[] = {
-    {&experiment::Form1::l1, "Расстояние между метками, м"},
-    {&experiment::Form1::t, "Время падения, с"},
-    {&experiment::Form1::v, "Вязкость, Па·с"},
-    {&experiment::Form1::minut, "Секундомер: минуты"},
-    {&experiment::Form1::secund, "Секундомер: секунды"},
-    {&experiment::Form1::dessecund, "Секундомер: десятки секунд"},
-    {&experiment::Form1::desminut, "Секундомер: десятки минут"},
-};
+static_assert(design::isWellFormed(kControls));
 
 }  // namespace ui::form1_design

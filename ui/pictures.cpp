@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures.h"
 
-#include <QtCore/qapplicationstatic.h>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +10,7 @@
 #include <cmath>
 
 #include "fonts.h"
+#include "qt_compat.h"
 #include "twips.h"
 
 namespace ui {
@@ -147,12 +147,11 @@ namespace {
 // One icon for every window the program opens: the window system keeps a scaled copy of each
 // icon it is given in Qt's pixmap cache, so an icon made anew for each About window left 4 kB
 // behind at every opening until the cache filled. It goes with the application.
-Q_APPLICATION_STATIC(QIcon, sharedWindowIcon, QPixmap::fromImage(windowIconImage()))
-
 }  // namespace
 
 QIcon windowIcon() {
-    return *sharedWindowIcon;
+    return compat::applicationStatic<QIcon>(
+        [] { return QIcon(QPixmap::fromImage(windowIconImage())); });
 }
 
 void drawTube(QPainter& painter, const QRectF& box) {
@@ -163,15 +162,32 @@ void drawTube(QPainter& painter, const QRectF& box) {
     mapUnitsOnto(painter, {144, 352}, box);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // Each band runs from its left edge to the right side and the next band is laid over it, so
-    // no seam of the background shows between two bands.
+    // The bands are laid side by side on an image of their own, on whole device pixels (two
+    // neighbours differ by a step or two of each colour, which no blended edge between them would
+    // show), and the image is drawn through the tube's outline once. Filled one by one through the
+    // antialiased outline, they took a tenth of the main window's first frame.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect deviceBox = toDevice.mapRect(QRectF(0, 0, 144, 352)).toAlignedRect();
+    QImage bands(deviceBox.size(), QImage::Format_RGB32);
+    {
+        QPainter onBands(&bands);
+        constexpr int kBands = 32;
+        const auto deviceLeft = [&](int band) {
+            const qreal left = band < kBands ? 1 + qRound(band * surface.width() / kBands) : 144;
+            return qRound(toDevice.map(QPointF(left, 0)).x()) - deviceBox.left();
+        };
+        // What lies left of the first band is outside the outline.
+        onBands.fillRect(QRect(0, 0, deviceLeft(0), bands.height()), liquidBandColour(0, kBands));
+        for (int band = 0; band < kBands; ++band) {
+            const int left = deviceLeft(band);
+            onBands.fillRect(QRect(left, 0, deviceLeft(band + 1) - left, bands.height()),
+                             liquidBandColour(band, kBands));
+        }
+    }
     painter.save();
     painter.setClipPath(cylinderOutline(surface, bottom), Qt::IntersectClip);
-    constexpr int kBands = 32;
-    for (int band = 0; band < kBands; ++band) {
-        const qreal left = 1 + qRound(band * surface.width() / kBands);
-        painter.fillRect(QRectF(left, 0, 144 - left, 352), liquidBandColour(band, kBands));
-    }
+    painter.setWorldTransform(toDevice.inverted(), true);
+    painter.drawImage(deviceBox.topLeft(), bands);
     painter.restore();
 
     painter.save();
@@ -190,7 +206,9 @@ void drawGlassTop(QPainter& painter, const QRectF& box) {
     // The outline, one unit wide, would fall between pixels and show as two grey ones. It is
     // drawn instead in pixels of the window (each of them several device pixels under a screen
     // scale), as wide as a unit rounded to whole pixels and moved onto whole pixels, so that it
-    // shows black like the tube below it.
+    // shows black like the tube below it. The rims are curves, which no placement keeps on whole
+    // pixels: they are drawn without antialiasing, each pixel black or untouched, as a line of
+    // that width drawn pixel by pixel.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
     const QTransform toPixels =
         painter.deviceTransform() * QTransform::fromScale(1 / ratio, 1 / ratio);
@@ -205,7 +223,7 @@ void drawGlassTop(QPainter& painter, const QRectF& box) {
     const QRectF top = onWholePixels(QRectF(0, 0, 104, 38));
     const QRectF bottom = onWholePixels(QRectF(0, 38, 104, 38));
     painter.setWorldTransform(toPixels.inverted(), true);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     strokeCylinder(painter, top, bottom, width);
     painter.restore();
 }
@@ -220,7 +238,7 @@ void drawViscosityUnit(QPainter& painter, const QPointF& topLeft, const QColor& 
     painter.scale(exactTwips(1), exactTwips(1));
     painter.setFont(serifFont(9.75));
     painter.setPen(colour);
-    painter.drawText(QRectF(QPointF(0, 0), kViscosityUnitSize.toSizeF()),
+    painter.drawText(QRectF(QPointF(0, 0), QSizeF(kViscosityUnitSize)),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, viscosityUnitText());
     painter.restore();
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLibraryInfo>
 #include <QString>
+
+#include "qt_compat.h"
 
 namespace ui {
 
@@ -10,7 +11,6 @@ namespace ui {
 // labels itself) into Russian, like every text of the program, whatever the user's locale.
 // Returns false, and leaves Qt's texts as they are, when `directory` holds no Russian
 // translation of Qt.
-bool installQtRussian(
-    const QString& directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+bool installQtRussian(const QString& directory = compat::qtTranslationsPath());
 
 }  // namespace ui

@@ -54,7 +54,7 @@ WindowSystemEvents& WindowSystemEvents::of(QWidget& window) {
 }
 
 bool WindowSystemEvents::nativeEventFilter(const QByteArray& eventType, void* message,
-                                           qintptr* /*result*/) {
+                                           compat::NativeEventResult* /*result*/) {
 #ifdef STOKES_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0)
         return false;

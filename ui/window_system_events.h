@@ -4,6 +4,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include "qt_compat.h"
+
 class QWidget;
 
 namespace ui {
@@ -31,7 +33,8 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
   private:
     explicit WindowSystemEvents(QWidget& window);
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message,
+                           compat::NativeEventResult* result) override;
 
     QWidget& window_;
     bool framePending_ = false;

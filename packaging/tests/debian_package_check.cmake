@@ -3,13 +3,14 @@
 # into <OUTPUT_DIR>/contents for the checks that look at the packaged program.
 #   cmake -DCPACK_CONFIG=... -DOUTPUT_DIR=... -DCPACK_COMMAND=... -DDPKG_DEB=... -DPACKAGE=...
 #         -DMAINTAINER=... -P debian_package_check.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../execute_or_fail.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 
 make_package(DEB)
 
 function(control_field name out)
-    execute_process(COMMAND ${DPKG_DEB} --field ${PACKAGE} ${name}
-        OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    execute_or_fail(COMMAND ${DPKG_DEB} --field ${PACKAGE} ${name}
+        OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
@@ -29,11 +30,12 @@ set(expected_fields
     "Section=^education$"
     "Depends=(^|, )libc6 \\("
     "Depends=(^|, )libstdc\\+\\+6 \\("
-    "Depends=(^|, )libqt6core6 \\("
-    "Depends=(^|, )libqt6widgets6 \\("
-    "Recommends=^fonts-liberation, qt6-translations-l10n$"
+    "Recommends=^fonts-liberation, ${QT_TRANSLATIONS}$"
     "Description=^falling-ball viscosity measurement for the physics lab\n .*Stokes' law"
 )
+foreach(library IN LISTS QT_PACKAGES)
+    list(APPEND expected_fields "Depends=(^|, )${library} \\(")
+endforeach()
 foreach(row IN LISTS expected_fields)
     string(FIND "${row}" "=" equals)
     string(SUBSTRING "${row}" 0 ${equals} name)
@@ -45,11 +47,9 @@ foreach(row IN LISTS expected_fields)
     endif()
 endforeach()
 
-execute_process(COMMAND ${DPKG_DEB} --contents ${PACKAGE}
-    OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+execute_or_fail(COMMAND ${DPKG_DEB} --contents ${PACKAGE} OUTPUT_VARIABLE listing)
 regular_files("${listing}" files)
 list(TRANSFORM files REPLACE "^[^ ]+ " "")
 expect_installed_files("${files}" "in ${PACKAGE}")
 
-execute_process(COMMAND ${DPKG_DEB} --extract ${PACKAGE} ${OUTPUT_DIR}/contents
-    COMMAND_ERROR_IS_FATAL ANY)
+execute_or_fail(COMMAND ${DPKG_DEB} --extract ${PACKAGE} ${OUTPUT_DIR}/contents)

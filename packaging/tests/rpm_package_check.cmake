@@ -4,6 +4,7 @@
 # the scriptlets that refresh the icon cache.
 #   cmake -DCPACK_CONFIG=... -DOUTPUT_DIR=... -DCPACK_COMMAND=... -DRPM=... -DPACKAGE=...
 #         -DDPKG_DEB=... -DDEBIAN_PACKAGE=... -P rpm_package_check.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../execute_or_fail.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 
 make_package(RPM)
@@ -26,8 +27,8 @@ endif()
 # rpm -qlp with -v lists like ls -l, so files and folders can be told apart.
 query(listing --list --verbose)
 regular_files("${listing}" rpm_files)
-execute_process(COMMAND ${DPKG_DEB} --contents ${DEBIAN_PACKAGE}
-    OUTPUT_VARIABLE debian_listing COMMAND_ERROR_IS_FATAL ANY)
+execute_or_fail(COMMAND ${DPKG_DEB} --contents ${DEBIAN_PACKAGE}
+    OUTPUT_VARIABLE debian_listing)
 regular_files("${debian_listing}" debian_files)
 if(NOT rpm_files STREQUAL debian_files)
     list(JOIN rpm_files "\n  " rpm_files)
@@ -44,7 +45,8 @@ endif()
 
 query(requires --requires)
 message(STATUS "Requires:\n${requires}")
-foreach(library libc\\.so\\.6 libstdc\\+\\+\\.so\\.6 libQt6Core\\.so\\.6 libQt6Widgets\\.so\\.6)
+foreach(library libc\\.so\\.6 libstdc\\+\\+\\.so\\.6
+        libQt${QT_MAJOR}Core\\.so\\.${QT_MAJOR} libQt${QT_MAJOR}Widgets\\.so\\.${QT_MAJOR})
     if(NOT requires MATCHES "(^|\n)${library}\\(")
         message(FATAL_ERROR "Requires names no ${library}:\n${requires}")
     endif()

@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
         errors << "cannot read the drawing " << arguments[1] << '\n';
         return 1;
     }
-    for (qsizetype index = 2; index < arguments.size(); index += 2) {
+    for (QStringList::size_type index = 2; index < arguments.size(); index += 2) {
         bool isNumber = false;
         const int side = arguments[index].toInt(&isNumber);
         if (!isNumber || side <= 0) {

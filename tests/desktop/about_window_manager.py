@@ -167,6 +167,47 @@ def check_minimised_about_comes_back(d, program, main, about):
     desktop.check("_NET_WM_STATE_HIDDEN" not in d.state(about), "About is no longer minimised")
 
 
+def minimise_while_stopped(d, program, window):
+    """Minimises a window of the program while the program is stopped, so that the window manager
+    has hidden it before the program can answer. True when it was hidden."""
+    os.kill(program.pid, signal.SIGSTOP)
+    try:
+        d.xdotool("windowminimize", window)
+        d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" in d.state(window), 3, "the window is hidden")
+        return True
+    except desktop.Failure:
+        return False
+    finally:
+        os.kill(program.pid, signal.SIGCONT)
+
+
+def check_about_never_stays_minimised(d, program, main):
+    """About has no minimise button, but a window manager can minimise it all the same: with the
+    main window minimised first, nothing would bring About back, and nor would anything after
+    the window manager was replaced (the new openbox gives About a minimise button and leaves
+    the main window inactive). Whatever minimises it, About comes back at once, above and
+    active."""
+    about = open_about(d, main, program)
+    d.wait_for(lambda: on_top_and_active(d, about), 5, "About opens above the main window")
+    d.xdotool("windowminimize", main)
+    d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" in d.state(main), 3, "the main window is minimised")
+    cases = ["with the main window minimised", "after the window manager was replaced"]
+    for case in cases:
+        if case == cases[1]:
+            # The main window restored first: its activation brings About back.
+            d.xdotool("windowactivate", main)
+            d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in d.state(main), 3,
+                       "the main window is restored")
+            d.replace_window_manager([main, about])
+        if not desktop.check(minimise_while_stopped(d, program, about),
+                             "openbox minimises About %s" % case):
+            continue
+        desktop.check(wait_on_top_and_active(d, about) and
+                      "_NET_WM_STATE_HIDDEN" not in d.state(about),
+                      "About minimised %s comes back at once (state %s, active %s)"
+                      % (case, d.state(about), d.active()))
+
+
 def note_off_centre(d, window, off_centre, when):
     # The program answers the window manager's moves in its own time: a machine under load may
     # take a moment, a window that stays off centre is the fault.
@@ -244,6 +285,17 @@ def check_destroyed_about_enables_main(d, program, main):
     desktop.check(opened, "after About was destroyed the main window takes clicks again")
 
 
+def check_destroyed_main_ends_program(d, program, main, about_open):
+    """Another client destroys the main window (xdotool windowclose): the program ends as when
+    the main window is closed, About open or not."""
+    if about_open and not about_windows(d, program):
+        open_about(d, main, program)
+    d.xdotool("windowclose", main)
+    status = program.wait(5)
+    desktop.check(status == 0, "the main window destroyed%s ends the program (exit status %s)"
+                  % (" while About is open" if about_open else "", status))
+
+
 def start(d, program_path):
     program = d.start(program_path)
     main_window = d.window(MAIN_TITLE, program.pid)
@@ -276,6 +328,16 @@ def main():
 
         program, main_window = start(d, program_path)
         check_destroyed_about_enables_main(d, program, main_window)
+        check_destroyed_main_ends_program(d, program, main_window, about_open=True)
+        program.kill()
+
+        program, main_window = start(d, program_path)
+        check_destroyed_main_ends_program(d, program, main_window, about_open=False)
+        program.kill()
+
+        # Last: it replaces the window manager.
+        program, main_window = start(d, program_path)
+        check_about_never_stays_minimised(d, program, main_window)
         program.kill()
     desktop.finish()
 

@@ -138,6 +138,48 @@ class Desktop:
                       timeout=10, what="openbox manages the screen")
         return self
 
+    def replace_window_manager(self, windows):
+        """Starts another openbox with --replace, as a user who restarts the window manager does,
+        and waits until it manages the screen in place of the first and has framed `windows`
+        anew."""
+        before = self._root_property("_NET_SUPPORTING_WM_CHECK")
+        frames = {window: self.parent(window) for window in windows}
+        replacement = subprocess.Popen(
+            ["openbox", "--replace"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        )
+        self._processes.append(replacement)
+        try:
+            self.window_manager.wait(10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the first openbox did not give the screen up")
+        self.window_manager = replacement
+        self.wait_for(
+            lambda: self._root_property("_NET_SUPPORTING_WM_CHECK") not in (None, before),
+            timeout=10, what="the new openbox manages the screen",
+        )
+        root = self.root_window()
+        self.wait_for(
+            lambda: all(self.parent(w) not in (frame, root) for w, frame in frames.items()),
+            timeout=10, what="the new openbox frames the windows",
+        )
+
+    def _tree(self, which, key):
+        output = subprocess.run(
+            ["xwininfo", "-tree", *which],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+        ).stdout
+        for line in output.splitlines():
+            if line.strip().startswith(key):
+                return int(line.split(":")[1].split()[0], 16)
+        return None
+
+    def parent(self, window):
+        """The window that holds `window`: a frame of the window manager, or the root window."""
+        return self._tree(["-id", str(window)], "Parent window id:")
+
+    def root_window(self):
+        return self._tree(["-root"], "Root window id:")
+
     def __exit__(self, *exc):
         for program in self._programs:
             program.kill()

@@ -239,20 +239,71 @@ def check_about(d, app, main):
     desktop.check(top_window(app, ABOUT) is not None, "Enter or Escape closed the About window")
     desktop.check(about_id in d.windows(main.pid), "Enter or Escape closed the About window")
 
-    # The press is the click: the label is pressed in for an eighth of a second, then the window
-    # closes and the main window takes input again.
-    if "Press" in actions(ok):
-        started = time.monotonic()
+    # The press is a click: Qt holds the button down for a tenth of a second and releases it, then
+    # "OK" is pressed in for an eighth of a second and the window closes.
+    pressable = "Press" in actions(ok)
+    started = time.monotonic()
+    if pressable:
         do_action(ok, "Press")
-        desktop.check(
-            time.monotonic() - started > 0.125,
-            "the press returned after %.3f s, without the pause" % (time.monotonic() - started),
-        )
     else:
         box = ok.queryComponent().getExtents(0)
         d.xdotool("mousemove", box.x + box.width // 2, box.y + box.height // 2, "click", "1")
     d.wait_for(lambda: about_id not in d.windows(main.pid), 10, "OK's press closes About")
+    if pressable:
+        desktop.check(
+            time.monotonic() - started > 0.225,
+            "About closed %.3f s after the press, without the pause" % (time.monotonic() - started),
+        )
     d.wait_for(lambda: top_window(app, ABOUT) is None, 10, "About leaves the tree")
+
+
+def check_takes_no_input(frame, help_item):
+    """Behind About the main window is not greyed, yet a screen reader learns that it takes no
+    input, and its press of a button there does nothing."""
+    desktop.check(not sensitive(frame), "the main window takes input while About is open")
+    canvas = [n for n in children(frame) if n.getRoleName() == "filler"]
+    desktop.check(canvas and not sensitive(canvas[0]),
+                  "the client area takes input while About is open")
+    desktop.check(not sensitive(help_item), "\"?\" takes input while About is open")
+    reset = [n for n in nodes(frame) if n.name == "Сброс"]
+    start = [n for n in nodes(frame) if n.name == "Старт"]
+    if reset and start and "Press" in actions(reset[0]):
+        do_action(reset[0], "Press")
+        time.sleep(0.5)
+        desktop.check(not sensitive(start[0]), "a press of Сброс behind About reset the run")
+
+
+def check_focus_back_after_keyboard_about(d, events, app, frame, main_id):
+    """About opened from the keyboard (Alt, then Return on "?") and closed by "OK" gives the
+    focus back to the control that had it, not to the menu bar."""
+    r2 = [n for n in nodes(frame) if n.name == "Диаметр дробинки, измерение 2, м"]
+    if not desktop.check(len(r2) == 1, "r2 is on the tree"):
+        return
+    d.xdotool("windowactivate", "--sync", main_id)
+    box = r2[0].queryComponent().getExtents(0)
+    d.xdotool("mousemove", box.x + box.width // 2, box.y + box.height // 2, "click", "1")
+    d.wait_for(
+        lambda: events.pump() and events.focused[-1:] == [("text", r2[0].name)], 10,
+        "r2 has the focus",
+    )
+    d.xdotool("key", "alt")
+    d.xdotool("key", "Return")
+    d.wait_for(lambda: top_window(app, ABOUT) is not None, 10, "Alt, then Return opens About")
+    oks = [n for n in nodes(top_window(app, ABOUT)) if n.name == "OK"]
+    if not desktop.check(len(oks) == 1 and "Press" in actions(oks[0]), "OK can be pressed"):
+        return
+    do_action(oks[0], "Press")
+    d.wait_for(lambda: top_window(app, ABOUT) is None, 10, "OK's press closes About")
+    try:
+        d.wait_for(
+            lambda: events.pump() and events.focused[-1:] == [("text", r2[0].name)], 5,
+            "the focus is back on r2",
+        )
+        back = True
+    except desktop.Failure:
+        back = False
+    desktop.check(back, "About opened from the keyboard gives the focus back to r2, not to %s"
+                        % (events.focused[-1:],))
 
 
 def main(program):
@@ -286,9 +337,10 @@ def main(program):
         if help_item is not None:
             do_action(help_item, "Press")
             d.wait_for(lambda: top_window(app, ABOUT) is not None, 10, "\"?\" opens About")
-            desktop.check(not sensitive(frame), "the main window takes input while About is open")
+            check_takes_no_input(frame, help_item)
             check_about(d, app, program_run)
             d.wait_for(lambda: sensitive(frame), 10, "the main window takes input again")
+            check_focus_back_after_keyboard_about(d, events, app, frame, main_id)
 
         d.xdotool("windowminimize", "--sync", main_id)
         d.wait_for(

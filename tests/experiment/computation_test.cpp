@@ -20,7 +20,7 @@ struct Inputs {
     std::string L = "1";
 };
 
-void Type(Form1& form, const Inputs& inputs) {
+void typeInputs(Form1& form, const Inputs& inputs) {
     form.r1.Text = inputs.r1;
     form.r2.Text = inputs.r2;
     form.r3.Text = inputs.r3;
@@ -99,7 +99,7 @@ TEST_P(Computation, ShowsTheResultsInTheLocaleSeparator) {
         Form1 form;
         form.setDecimalSeparator(separator);
         form.form1_Load();
-        Type(form, c.inputs);
+        typeInputs(form, c.inputs);
         EXPECT_EQ(form.k1_Click(), StartOutcome::FallTime);
         const auto shown = [&](const char* text) {
             return separator == "," ? WithComma(text) : std::string(text);
@@ -232,7 +232,7 @@ TEST(Computation, StartWithoutAResultLeavesNothingTicking) {
             ASSERT_EQ(form.k1_Click(), StartOutcome::FallTime);
             form.k2_Click();
         }
-        Type(form, c.inputs);
+        typeInputs(form, c.inputs);
         EXPECT_EQ(form.k1_Click(), c.outcome);
         EXPECT_EQ(form.d.Text.get(), c.d);
         EXPECT_EQ(form.v.Caption.get(), c.v);

@@ -15,7 +15,7 @@
 namespace experiment {
 namespace {
 
-using support::StopwatchReading;
+using support::stopwatchDigits;
 using support::TickDriver;
 
 class Run : public ::testing::Test {
@@ -28,7 +28,7 @@ class Run : public ::testing::Test {
         EXPECT_FALSE(form.time.Enabled);
         EXPECT_FALSE(form.time2.Enabled);
         EXPECT_EQ(form.bal.Top.get(), 720);
-        EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
+        EXPECT_EQ(stopwatchDigits(form), "0 0 : 0 0");
         EXPECT_EQ(form.v.Caption.get(), results);
         EXPECT_EQ(form.t.Caption.get(), results);
     }
@@ -84,7 +84,7 @@ TEST_F(Run, DefaultRunLandsOnTheBallTick146AfterNineSeconds) {
     EXPECT_EQ(driver.stopwatchTicks(), 9);
     EXPECT_EQ(driver.now(), 146 * 62);
     EXPECT_EQ(form.bal.Top.get(), 6720);
-    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 9");
+    EXPECT_EQ(stopwatchDigits(form), "0 0 : 0 9");
     EXPECT_FALSE(form.time.Enabled);
     EXPECT_FALSE(form.time2.Enabled);
     EXPECT_FALSE(form.k1.Enabled);
@@ -93,7 +93,7 @@ TEST_F(Run, DefaultRunLandsOnTheBallTick146AfterNineSeconds) {
     driver.advance(3600 * 1000);
     EXPECT_EQ(driver.ballTicks(), 146);
     EXPECT_EQ(driver.stopwatchTicks(), 9);
-    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 9");
+    EXPECT_EQ(stopwatchDigits(form), "0 0 : 0 9");
 }
 
 TEST_F(Run, LandingSwitchesTheBallTimerOffFirst) {
@@ -109,7 +109,7 @@ TEST_F(Run, LandingSwitchesTheBallTimerOffFirst) {
 TEST_F(Run, ResetMidRunStopsEverything) {
     form.k1_Click();
     driver.advance(3000);
-    ASSERT_EQ(StopwatchReading(form), "0 0 : 0 3");
+    ASSERT_EQ(stopwatchDigits(form), "0 0 : 0 3");
     ASSERT_GT(form.bal.Top.get(), 1200);
     form.k2_Click();
     expectReady("0");
@@ -139,7 +139,7 @@ TEST_F(Run, ResetWritesInItsOrder) {
     form.ro1.Text = "Медь";  // never lands
     form.k1_Click();
     driver.advance((11 * 60 + 11) * 1000);
-    ASSERT_EQ(StopwatchReading(form), "1 1 : 1 1");
+    ASSERT_EQ(stopwatchDigits(form), "1 1 : 1 1");
     Recorder recorder(form);
     form.k2_Click();
     const std::vector<std::string> expected = {
@@ -169,13 +169,13 @@ TEST_F(Run, SecondStartBeginsAfresh) {
     driver.advance(5000);
     form.k2_Click();
     form.k1_Click();
-    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
+    EXPECT_EQ(stopwatchDigits(form), "0 0 : 0 0");
     EXPECT_EQ(form.bal.Top.get(), 1200);
     EXPECT_EQ(form.time.Interval.get(), 62);
     EXPECT_EQ(form.t.Caption.get(), "15.8322801211118");
     playUntilStopped(driver.now() + 60 * 1000);
     EXPECT_EQ(driver.ballTicks(), 80 + 146);
-    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 9");
+    EXPECT_EQ(stopwatchDigits(form), "0 0 : 0 9");
 }
 
 TEST_F(Run, QuickFallLandsBeforeTheFirstSecond) {
@@ -185,7 +185,7 @@ TEST_F(Run, QuickFallLandsBeforeTheFirstSecond) {
     playUntilStopped();
     EXPECT_EQ(driver.ballTicks(), 10);
     EXPECT_EQ(driver.stopwatchTicks(), 0);
-    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
+    EXPECT_EQ(stopwatchDigits(form), "0 0 : 0 0");
     EXPECT_EQ(form.bal.Top.get(), 6720);
 }
 
@@ -198,7 +198,7 @@ TEST_F(Run, ZeroFallTimeEndsTheRunAtTheFirstBallTick) {
     playUntilStopped();
     EXPECT_EQ(driver.ballTicks(), 1);
     EXPECT_EQ(form.bal.Top.get(), 1200);
-    EXPECT_EQ(StopwatchReading(form), "0 0 : 0 0");
+    EXPECT_EQ(stopwatchDigits(form), "0 0 : 0 0");
     EXPECT_FALSE(form.time.Enabled);
     EXPECT_FALSE(form.time2.Enabled);
     EXPECT_TRUE(form.k2.Enabled);
@@ -211,7 +211,7 @@ TEST_F(Run, NegativeFallTimeRisesWithoutLimitUntilReset) {
     driver.advance((60 * 60 + 40) * 1000);
     EXPECT_LT(form.bal.Top.get(), -1000);
     EXPECT_TRUE(form.time.Enabled);
-    EXPECT_EQ(StopwatchReading(form), "6 0 : 4 0");
+    EXPECT_EQ(stopwatchDigits(form), "6 0 : 4 0");
     form.k2_Click();
     expectReady("0");
 }
@@ -277,13 +277,13 @@ TEST(BallTick, NeverLeavesTheBallBeyondTheBottom) {
 TEST(ToSingle, RoundsLikeIeee754AtTheEndsOfTheRange) {
     const double largest = std::numeric_limits<float>::max();
     const double halfUnit = std::ldexp(1.0, 103);
-    EXPECT_EQ(ToSingle(1200.0), 1200.0F);
-    EXPECT_EQ(ToSingle(largest), std::numeric_limits<float>::max());
-    EXPECT_EQ(ToSingle(largest + halfUnit / 2), std::numeric_limits<float>::max());
-    EXPECT_EQ(ToSingle(largest + halfUnit), kInfinity);
-    EXPECT_EQ(ToSingle(-(largest + halfUnit / 2)), -std::numeric_limits<float>::max());
-    EXPECT_EQ(ToSingle(-1e300), -kInfinity);
-    EXPECT_EQ(ToSingle(std::numeric_limits<double>::infinity()), kInfinity);
+    EXPECT_EQ(toSingle(1200.0), 1200.0F);
+    EXPECT_EQ(toSingle(largest), std::numeric_limits<float>::max());
+    EXPECT_EQ(toSingle(largest + halfUnit / 2), std::numeric_limits<float>::max());
+    EXPECT_EQ(toSingle(largest + halfUnit), kInfinity);
+    EXPECT_EQ(toSingle(-(largest + halfUnit / 2)), -std::numeric_limits<float>::max());
+    EXPECT_EQ(toSingle(-1e300), -kInfinity);
+    EXPECT_EQ(toSingle(std::numeric_limits<double>::infinity()), kInfinity);
 }
 
 struct StopwatchCase {
@@ -307,7 +307,7 @@ TEST(StopwatchTick, CarriesThroughMinutesAndTensOfMinutes) {
             ASSERT_NE(form.dessecund.Caption.get(), "6");
             ASSERT_NE(form.minut.Caption.get(), "10");
         }
-        EXPECT_EQ(StopwatchReading(form), c.display);
+        EXPECT_EQ(stopwatchDigits(form), c.display);
     }
 }
 
@@ -317,7 +317,7 @@ TEST(StopwatchTick, CountsTheSameInTheCommaLocale) {
     for (int i = 0; i < 671; ++i) {
         form.time2_Timer();
     }
-    EXPECT_EQ(StopwatchReading(form), "1 1 : 1 1");
+    EXPECT_EQ(stopwatchDigits(form), "1 1 : 1 1");
 }
 
 TEST(TickDriver, TimerSwitchedOnInsideAHandlerTicksOnlyAfterItsInterval) {

@@ -13,7 +13,7 @@
 namespace experiment {
 namespace {
 
-using support::InputText;
+using support::inputText;
 using support::kInputs;
 
 constexpr std::size_t kMegabyte = 1 << 20;
@@ -71,7 +71,7 @@ struct Window {
 
     // Types `text` into one input, starts a run and plays a second of it.
     StartOutcome start(const char* input, const std::string& text) {
-        InputText(form, input) = text;
+        inputText(form, input) = text;
         const StartOutcome outcome = form.k1_Click();
         driver.advance(1000);
         return outcome;
@@ -147,7 +147,7 @@ TEST(HugeInput, StartCostsNoMoreThanTwiceForTwiceTheText) {
             std::array<std::size_t, 2> bytes{};
             for (std::size_t size : {std::size_t{1}, std::size_t{2}}) {
                 Window window;
-                InputText(window.form, input) = Fill("", piece, size * kMegabyte);
+                inputText(window.form, input) = Fill("", piece, size * kMegabyte);
                 hostile::AllocationCount count;
                 window.form.k1_Click();
                 window.driver.advance(1000);

@@ -17,7 +17,7 @@
 namespace experiment {
 namespace {
 
-using support::StopwatchReading;
+using support::stopwatchDigits;
 using support::TickDriver;
 
 constexpr std::int64_t kHour = 3'600'000;  // ms
@@ -63,7 +63,7 @@ TEST(LongRun, BallThatNeverLandsKeepsCountingFor30HoursAtAnEvenPace) {
         EXPECT_LE(LongestText(form), 17U) << "after hour " << hour + 1;
     }
 
-    EXPECT_EQ(StopwatchReading(form), "180 0 : 0 0");
+    EXPECT_EQ(stopwatchDigits(form), "180 0 : 0 0");
     EXPECT_TRUE(form.time.Enabled);
     EXPECT_TRUE(form.time2.Enabled);
     const Hour& first = hours.front();
@@ -104,7 +104,7 @@ std::string Picture(const Form1& form, StartOutcome outcome) {
     const std::string mean = outcome == StartOutcome::FallTime ? form.d.Text.get() : "-";
     return "d=" + mean + " v=" + form.v.Caption.get() + " t=" + form.t.Caption.get() +
            " l1=" + form.l1.Caption.get() + " top=" + std::to_string(form.bal.Top.get()) +
-           " watch=" + StopwatchReading(form) + " k1=" + std::to_string(form.k1.Enabled.get()) +
+           " watch=" + stopwatchDigits(form) + " k1=" + std::to_string(form.k1.Enabled.get()) +
            " k2=" + std::to_string(form.k2.Enabled.get()) +
            " time=" + std::to_string(form.time.Enabled.get()) +
            " time2=" + std::to_string(form.time2.Enabled.get());
@@ -131,12 +131,12 @@ TEST(LongRun, TenThousandRunsMatchAFreshWindow) {
         fresh.k1_Click();
         fresh.k2_Click();
         freshDriver.advance(offset);
-        support::Type(fresh, inputs);
+        support::typeInputs(fresh, inputs);
         const StartOutcome expected = fresh.k1_Click();
         freshDriver.advance(watched);
 
         driver.advance(offset);
-        support::Type(form, inputs);
+        support::typeInputs(form, inputs);
         const StartOutcome outcome = form.k1_Click();
         driver.advance(watched);
 

@@ -5,7 +5,7 @@
 
 namespace support {
 
-experiment::Property<std::string>& InputText(experiment::Form1& form, std::string_view name) {
+experiment::Property<std::string>& inputText(experiment::Form1& form, std::string_view name) {
     for (experiment::TextBox* box : {&form.r1, &form.r2, &form.r3, &form.L}) {
         if (box->name() == name) {
             return box->Text;
@@ -19,13 +19,13 @@ experiment::Property<std::string>& InputText(experiment::Form1& form, std::strin
     throw std::out_of_range("no input named " + std::string(name));
 }
 
-void Type(experiment::Form1& form, const Texts& texts) {
+void typeInputs(experiment::Form1& form, const Texts& texts) {
     for (std::size_t i = 0; i < kInputs.size(); ++i) {
-        InputText(form, kInputs[i]) = texts[i];
+        inputText(form, kInputs[i]) = texts[i];
     }
 }
 
-std::string StopwatchReading(const experiment::Form1& form) {
+std::string stopwatchDigits(const experiment::Form1& form) {
     return form.desminut.Caption.get() + " " + form.minut.Caption.get() + " : " +
            form.dessecund.Caption.get() + " " + form.secund.Caption.get();
 }

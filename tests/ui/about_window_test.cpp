@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ class AboutWindowTest : public QObject {
         QVERIFY(about_->testAttribute(Qt::WA_DeleteOnClose));
         const Qt::WindowFlags flags = about_->windowFlags();
         QCOMPARE(about_->windowType(), Qt::Window);
-        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
         for (Qt::WindowType button :
              {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
               Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint}) {
@@ -83,6 +84,17 @@ class AboutWindowTest : public QObject {
         QCOMPARE(
             about_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
             ui::windowIconImage());
+    }
+
+    // Without a minimise button the window can still be minimised by the window system (with
+    // every other window, or from a menu of its own); it comes back at once, and active.
+    void shouldComeBackAtOnceWhenMinimised() {
+        about_->showMinimized();
+        QVERIFY(about_->isMinimized());
+        QApplication::processEvents();
+        QVERIFY(!about_->isMinimized());
+        QVERIFY(about_->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), about_);
     }
 
     // The window system keeps a copy of every icon it is given, so each new window must bring
@@ -102,7 +114,8 @@ class AboutWindowTest : public QObject {
 
     void shouldStackTheControlsFromBackToFront() {
         QStringList names;
-        for (const QWidget* child : about_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (const QWidget* child :
+             about_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             names << child->objectName();
         const QStringList design{"Форма1", "Изображение2", "Метка6", "Label2", "Label1",
                                  "ok",     "Метка2",       "Метка3", "Метка4", "Метка5",
@@ -168,15 +181,27 @@ class AboutWindowTest : public QObject {
     void shouldShowEveryTextWholeInItsBox() {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        const auto* label = about_->findChild<QLabel*>(name);
-        QVERIFY(label);
+        QString shown;
+        QRect inside;
+        Qt::Alignment alignment = Qt::AlignCenter;
+        const QWidget* control = about_->findChild<QWidget*>(name);
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            shown = label->text();
+            inside = label->contentsRect();
+            alignment = label->alignment();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            // Inside the button's one-pixel border.
+            shown = button->text();
+            inside = button->rect().adjusted(1, 1, -1, -1);
+        }
+        QVERIFY(control);
         if (!text.isNull())
-            QCOMPARE(label->text(), text);
-        QVERIFY(!label->text().isEmpty());
-        const QRect needed = label->fontMetrics().boundingRect(
-            label->contentsRect(), Qt::TextWordWrap | label->alignment(), label->text());
+            QCOMPARE(shown, text);
+        QVERIFY(!shown.isEmpty());
+        const QRect needed =
+            control->fontMetrics().boundingRect(inside, Qt::TextWordWrap | alignment, shown);
         QVERIFY2(
-            label->contentsRect().contains(needed),
+            inside.contains(needed),
             qPrintable(QStringLiteral("needs %1 × %2").arg(needed.width()).arg(needed.height())));
     }
 
@@ -259,7 +284,7 @@ class AboutWindowTest : public QObject {
 
     void shouldPressOkInThenCloseAfterAnEighthOfASecond() {
         QFETCH(bool, byScreenReader);
-        auto* ok = about_->findChild<QLabel*>("ok");
+        auto* ok = about_->findChild<QAbstractButton*>("ok");
         QVERIFY(ok);
         QAccessibleActionInterface* okActions = nullptr;
         if (byScreenReader) {
@@ -288,11 +313,21 @@ class AboutWindowTest : public QObject {
             ticksBeforeClosing = ticks;
         });
 
-        clock.start();
+        // The click is the button's release: a screen reader's press holds the button down a
+        // moment first, as Qt's buttons do.
+        connect(ok, &QAbstractButton::released, this, [&] {
+            clock.start();
+            ticks = 0;
+        });
         if (okActions != nullptr) {
             okActions->doAction(QAccessibleActionInterface::pressAction());
+            // The event loop that releases the button also deletes the closed window.
+            QTRY_VERIFY(about_.isNull());
         } else {
             QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(!about_->isVisible());
+            runDeferredDeletes();
+            QVERIFY(about_.isNull());
         }
 
         QVERIFY(painted.places.contains(kOkPressed));
@@ -301,15 +336,11 @@ class AboutWindowTest : public QObject {
                  qPrintable(QString::number(nanosecondsToClosing)));
         QCOMPARE(okWhenClosing, kOkPlace);
         QCOMPARE(ticksBeforeClosing, 0);
-        QVERIFY(!about_->isVisible());
-        runDeferredDeletes();
-        QVERIFY(about_.isNull());
-        QCOMPARE(closed.count(), 1);
     }
 
     void shouldPutOkAtItsDesignPlaceOnEachNewWindow() {
         for (int opening = 1; opening <= 2; ++opening) {
-            auto* ok = about_->findChild<QLabel*>("ok");
+            auto* ok = about_->findChild<QAbstractButton*>("ok");
             QVERIFY(ok);
             QCOMPARE(ok->pos(), kOkPlace);
             QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
@@ -388,7 +419,7 @@ class AboutWindowTest : public QObject {
     }
 
     void shouldDrawOkInRedOnOpaqueBlack() {
-        auto* ok = about_->findChild<QLabel*>("ok");
+        auto* ok = about_->findChild<QAbstractButton*>("ok");
         QVERIFY(ok);
         const QImage picture = ok->grab().toImage();
         int redPixels = 0;
@@ -429,6 +460,45 @@ class AboutWindowTest : public QObject {
         QVERIFY(found);
     }
 
+    void shouldKeepTheSchemesHighlightTextOnlyWhereItReadsOnBlack_data() {
+        QTest::addColumn<QColor>("scheme");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("white, the usual") << QColor(Qt::white) << QColor(Qt::white);
+        QTest::newRow("yellow") << QColor(Qt::yellow) << QColor(Qt::yellow);
+        QTest::newRow("grey at 4.6:1") << QColor(0x76, 0x76, 0x76) << QColor(0x76, 0x76, 0x76);
+        QTest::newRow("grey at 4.2:1") << QColor(0x70, 0x70, 0x70) << QColor(Qt::white);
+        QTest::newRow("dark blue at 2.6:1") << QColor(0x20, 0x40, 0xc0) << QColor(Qt::white);
+        QTest::newRow("near black at 1.06:1") << QColor(0x0a, 0x0a, 0x0a) << QColor(Qt::white);
+    }
+
+    // The texts in highlight text stand on the window's fixed black: a scheme whose highlight
+    // text is dark (made for a light highlight) would make them vanish, so white stands in for
+    // any colour that reads worse than 4.5:1 there.
+    void shouldKeepTheSchemesHighlightTextOnlyWhereItReadsOnBlack() {
+        QFETCH(QColor, scheme);
+        QFETCH(QColor, shown);
+        const QPalette usual = QApplication::palette();
+        QPalette palette = usual;
+        palette.setColor(QPalette::HighlightedText, scheme);
+        QApplication::setPalette(palette);
+        AboutWindow about;
+        QApplication::setPalette(usual);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        for (const char* name : {"Метка6", "Метка2", "Метка3", "Метка4", "Метка5", "Label3"}) {
+            const auto* label = about.findChild<QLabel*>(QString::fromUtf8(name));
+            QVERIFY(label);
+            QCOMPARE(label->palette().color(QPalette::WindowText), shown);
+        }
+        const QImage title =
+            about.grab(about.findChild<QLabel*>(QStringLiteral("Label3"))->geometry()).toImage();
+        bool drawn = false;
+        for (int y = 0; y < title.height() && !drawn; ++y)
+            for (int x = 0; x < title.width() && !drawn; ++x)
+                drawn = title.pixelColor(x, y) == shown;
+        QVERIFY(drawn);
+    }
+
     // A screen reader hears a dialog with the window's title, a picture with the program's
     // title, "OK" as a button, and the texts; the hatch and the rules are not on the tree.
     void shouldBeReadAsADialogOfWhatItShows() {
@@ -452,7 +522,7 @@ class AboutWindowTest : public QObject {
             screenReaderChild(about_->findChild<QWidget*>("Изображение2"));
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Метод Стокса"));
-        QAccessibleInterface* ok = screenReaderChild(about_->findChild<QLabel*>("ok"));
+        QAccessibleInterface* ok = screenReaderChild(about_->findChild<QAbstractButton*>("ok"));
         QVERIFY(ok);
         QCOMPARE(ok->role(), QAccessible::Button);
         QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK"));

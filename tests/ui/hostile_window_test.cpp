@@ -8,7 +8,7 @@
 #include <QtMath>
 
 #include "experiment/form1.h"
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
 #include "tests/support/form1_texts.h"
 #include "tests/support/qt/deferred_delete.h"
 #include "tests/support/tick_driver.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using support::InputText;
+using support::inputText;
 using support::runDeferredDeletes;
 
 // The most characters a text box or combo box field takes: enough for any number or name, and
@@ -86,7 +86,7 @@ class HostileWindowTest : public QObject {
         return fixture_.window->findChild<QMessageBox*>("noResult");
     }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
 void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput_data() {
@@ -146,10 +146,10 @@ void HostileWindowTest::shouldShowWhatTheConversionsMakeOfBadInput() {
 
     experiment::Form1& form = *fixture_.form;
     const std::string taken = text.left(kLongestFieldText).toStdString();
-    QVERIFY(InputText(form, field.toStdString()).get() == taken);
+    QVERIFY(inputText(form, field.toStdString()).get() == taken);
     experiment::Form1 reference;
     reference.form1_Load();
-    InputText(reference, field.toStdString()) = taken;
+    inputText(reference, field.toStdString()) = taken;
     const experiment::StartOutcome outcome = reference.k1_Click();
 
     for (const experiment::Label* label : {&reference.v, &reference.t, &reference.l1}) {
@@ -177,7 +177,7 @@ void HostileWindowTest::shouldTakeTheBeginningOfALongPaste_data() {
     for (int block = 0; megabyte.size() < (1 << 20); ++block) {
         megabyte += QString::number(block) + QStringLiteral("жидкость");
     }
-    const std::pair<const char*, qsizetype> lengths[] = {
+    const std::pair<const char*, QString::size_type> lengths[] = {
         {"exactly the limit", kLongestFieldText},
         {"one past the limit", kLongestFieldText + 1},
         {"a megabyte", megabyte.size()},
@@ -212,7 +212,7 @@ void HostileWindowTest::shouldTakeTheBeginningOfALongPaste() {
                                        : before + pasted.left(kLongestFieldText - before.size());
     QCOMPARE(edit->text().size(), expected.size());
     QVERIFY(edit->text() == expected);
-    QVERIFY(InputText(*fixture_.form, field.toStdString()).get() == expected.toStdString());
+    QVERIFY(inputText(*fixture_.form, field.toStdString()).get() == expected.toStdString());
 }
 
 void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance_data() {
@@ -248,8 +248,7 @@ void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance() {
     for (int tick = 0; tick < 5 && form.time.Enabled; ++tick) {
         form.time_Timer();
     }
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(),
-             static_cast<double>(form.bal.Top.get()));
+    QCOMPARE(fixture_.ball()->top(), static_cast<double>(form.bal.Top.get()));
     // Drawn, the window shows the ball where the store has it, and the beginning of the
     // megabyte in blue inside the box of `l1` (x 176 to 208, y 256 to 280).
     const QImage shown = fixture_.canvas()->grab().toImage();
@@ -281,10 +280,10 @@ void HostileWindowTest::shouldEnableWindowAfterEachOfAThousandAboutWindows() {
         const QList<ui::AboutWindow*> open = aboutWindows();
         QCOMPARE(open.size(), 1);
         QVERIFY(!form.form1.Enabled);
-        QVERIFY(!fixture_.window->isEnabled());
+        QVERIFY(!fixture_.takesInput());
         open.front()->close();
         runDeferredDeletes();
-        if (!form.form1.Enabled || !fixture_.window->isEnabled() || !aboutWindows().isEmpty()) {
+        if (!form.form1.Enabled || !fixture_.takesInput() || !aboutWindows().isEmpty()) {
             QFAIL(qPrintable(
                 QStringLiteral("after closing the About window %1 times").arg(opening + 1)));
         }
@@ -307,14 +306,14 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     }
     QCOMPARE(driver.ballTicks(), 146);
     QCOMPARE(form.bal.Top.get(), 6720.0F);
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(), 6720.0);
+    QCOMPARE(fixture_.ball()->top(), 6720.0);
     QCOMPARE(shownText(find("secund")), QStringLiteral("9"));
 
     aboutWindows().front()->close();
     runDeferredDeletes();
     QVERIFY(aboutWindows().isEmpty());
     QVERIFY(form.form1.Enabled);
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
     QVERIFY(!find("k1")->isEnabled());
     QVERIFY(find("k2")->isEnabled());
     QTest::mouseClick(find("k2"), Qt::LeftButton);

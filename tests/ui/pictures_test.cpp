@@ -9,6 +9,7 @@
 #include "tests/support/qt/image_difference.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
+#include "ui/qt_compat.h"
 #include "ui/twips.h"
 
 namespace {
@@ -31,14 +32,14 @@ QColor pixelAtUnit(const QImage& image, const QPointF& unit, qreal scale) {
 void verifyColour(const QColor& actual, const QColor& expected, int tolerance) {
     if (!expected.isValid()) {
         QVERIFY2(actual.alpha() == 0,
-                 qPrintable(u"not transparent: "_qs + actual.name(QColor::HexArgb)));
+                 qPrintable(QStringLiteral("not transparent: ") + actual.name(QColor::HexArgb)));
         return;
     }
     const bool close = actual.alpha() == 255 && qAbs(actual.red() - expected.red()) <= tolerance &&
                        qAbs(actual.green() - expected.green()) <= tolerance &&
                        qAbs(actual.blue() - expected.blue()) <= tolerance;
-    QVERIFY2(close,
-             qPrintable(actual.name(QColor::HexArgb) + u" instead of "_qs + expected.name()));
+    QVERIFY2(close, qPrintable(actual.name(QColor::HexArgb) + QStringLiteral(" instead of ") +
+                               expected.name()));
 }
 
 // The smallest rectangle of pixels that match, in the picture's units.
@@ -200,7 +201,8 @@ void PicturesTest::liquidShouldLightenToTheRightFastestInTheMiddle() {
         blue << pixelAtUnit(image, QPointF(1 + (band + 0.5) * bandWidth, 200), kScale).blue();
     }
     for (int band = 1; band < kBands; ++band) {
-        QVERIFY2(blue[band] >= blue[band - 1], qPrintable(u"band %1 darker"_qs.arg(band)));
+        QVERIFY2(blue[band] >= blue[band - 1],
+                 qPrintable(QStringLiteral("band %1 darker").arg(band)));
     }
     const int middleStep = blue[kBands / 2] - blue[kBands / 2 - 1];
     QVERIFY(middleStep > blue[1] - blue[0]);
@@ -246,7 +248,7 @@ void PicturesTest::unitShouldBeBlackTextWithinItsRoom() {
         painter.scale(1.0 / ui::kTwipsPerPixel, 1.0 / ui::kTwipsPerPixel);
         ui::drawViscosityUnit(painter, QPointF(topLeft * ui::kTwipsPerPixel), Qt::black);
     }
-    QCOMPARE(ui::viscosityUnitText(), u"кг/(м*с)"_qs);
+    QCOMPARE(ui::viscosityUnitText(), QStringLiteral("кг/(м*с)"));
 
     const QRectF ink =
         boundsInUnits(image, 1, [](const QColor& colour) { return colour.alpha() > 0; });
@@ -256,7 +258,7 @@ void PicturesTest::unitShouldBeBlackTextWithinItsRoom() {
             const QColor colour = image.pixelColor(x, y);
             if (colour.alpha() > 0) {
                 QVERIFY2(colour.red() == 0 && colour.green() == 0 && colour.blue() == 0,
-                         qPrintable(u"(%1, %2) is not black"_qs.arg(x).arg(y)));
+                         qPrintable(QStringLiteral("(%1, %2) is not black").arg(x).arg(y)));
             }
         }
     }
@@ -303,7 +305,7 @@ void PicturesTest::titleWordsShouldLeaveTheSpaceBetweenThemEmpty() {
     for (int x = int(138 * kScale); x < int(144.5 * kScale); ++x) {
         for (int y = 0; y < image.height(); ++y) {
             QVERIFY2(image.pixelColor(x, y).alpha() == 0,
-                     qPrintable(u"ink at (%1, %2)"_qs.arg(x / kScale).arg(y / kScale)));
+                     qPrintable(QStringLiteral("ink at (%1, %2)").arg(x / kScale).arg(y / kScale)));
         }
     }
 }
@@ -328,7 +330,7 @@ void PicturesTest::fontsShouldResolveToInstalledCyrillicFaces() {
     QFETCH(int, pixelSize);
     const QFontInfo info(font);
     QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
-    QVERIFY(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic));
+    QVERIFY(ui::compat::fontWritingSystems(info.family()).contains(QFontDatabase::Cyrillic));
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), font.bold());
     QCOMPARE(info.italic(), font.italic());
@@ -345,24 +347,30 @@ void PicturesTest::labelsShouldKeepClearOfTheirNeighbours_data() {
     const QFont stopwatch = ui::sansFont(13.5, true);
     // Labels sized to their text must end before the control to their right; the others must
     // fit their box, or the part of it that the next label leaves uncovered.
-    QTest::newRow("Метка3 before r1") << normal << u"Диаметр дробинки (м):"_qs << 3840 << 5760;
-    QTest::newRow("Метка7 before ro1") << normal << u"Дробинка из:"_qs << 3960 << 6000;
-    QTest::newRow("Метка8 before ro2") << normal << u"Изучаемая жидкость :"_qs << 3960 << 6000;
+    QTest::newRow("Метка3 before r1")
+        << normal << QStringLiteral("Диаметр дробинки (м):") << 3840 << 5760;
+    QTest::newRow("Метка7 before ro1") << normal << QStringLiteral("Дробинка из:") << 3960 << 6000;
+    QTest::newRow("Метка8 before ro2")
+        << normal << QStringLiteral("Изучаемая жидкость :") << 3960 << 6000;
     QTest::newRow("Метка9 before L")
-        << normal << u"Расстояние между метками (м):"_qs << 3960 << 6600;
+        << normal << QStringLiteral("Расстояние между метками (м):") << 3960 << 6600;
     QTest::newRow("Метка10 inside the window")
-        << normal << u"Эксперимент проводится при t = 18 С"_qs << 3960 << 9420;
-    QTest::newRow("Метка2 in its box") << heading << u"Параметры:"_qs << 3720 << 3720 + 1215;
-    QTest::newRow("Метка6 in its box") << heading << u"Результат:"_qs << 3840 << 3840 + 1215;
-    QTest::newRow("Метка11 before t") << normal << u"Время :"_qs << 3960 << 4680;
-    QTest::newRow("Метка12 before v") << normal << u"Вязкость : "_qs << 3960 << 4800;
-    QTest::newRow("Метка1 in its box") << normal << u"сек."_qs << 5280 << 5280 + 375;
-    QTest::newRow("desminut before minut") << stopwatch << u"0"_qs << 1080 << 1320;
-    QTest::newRow("Метка15 before dessecund") << stopwatch << u":"_qs << 1560 << 1680;
-    QTest::newRow("version inside the About window") << normal << u"Версия 2.0"_qs << 5160 << 6630;
-    QTest::newRow("Авторы: before the names") << normal << u"Авторы:"_qs << 1320 << 2400;
+        << normal << QStringLiteral("Эксперимент проводится при t = 18 С") << 3960 << 9420;
+    QTest::newRow("Метка2 in its box")
+        << heading << QStringLiteral("Параметры:") << 3720 << 3720 + 1215;
+    QTest::newRow("Метка6 in its box")
+        << heading << QStringLiteral("Результат:") << 3840 << 3840 + 1215;
+    QTest::newRow("Метка11 before t") << normal << QStringLiteral("Время :") << 3960 << 4680;
+    QTest::newRow("Метка12 before v") << normal << QStringLiteral("Вязкость : ") << 3960 << 4800;
+    QTest::newRow("Метка1 in its box") << normal << QStringLiteral("сек.") << 5280 << 5280 + 375;
+    QTest::newRow("desminut before minut") << stopwatch << QStringLiteral("0") << 1080 << 1320;
+    QTest::newRow("Метка15 before dessecund") << stopwatch << QStringLiteral(":") << 1560 << 1680;
+    QTest::newRow("version inside the About window")
+        << normal << QStringLiteral("Версия 2.0") << 5160 << 6630;
+    QTest::newRow("Авторы: before the names")
+        << normal << QStringLiteral("Авторы:") << 1320 << 2400;
     QTest::newRow("OK inside the About window")
-        << ui::serifFont(9.75, true) << u"OK"_qs << 5760 << 6630;
+        << ui::serifFont(9.75, true) << QStringLiteral("OK") << 5760 << 6630;
 }
 
 void PicturesTest::labelsShouldKeepClearOfTheirNeighbours() {
@@ -371,7 +379,7 @@ void PicturesTest::labelsShouldKeepClearOfTheirNeighbours() {
     QFETCH(int, left);
     QFETCH(int, limit);
     const int width = QFontMetrics(font).horizontalAdvance(text) * ui::kTwipsPerPixel;
-    QVERIFY2(left + width <= limit, qPrintable(u"ends at %1"_qs.arg(left + width)));
+    QVERIFY2(left + width <= limit, qPrintable(QStringLiteral("ends at %1").arg(left + width)));
 }
 
 // The About window's title is centred in a 5775 × 495 box, which holds two lines of it: a
@@ -381,7 +389,8 @@ void PicturesTest::aboutTitleShouldWrapIntoItsTwoLines() {
     const QRect room(0, 0, ui::pixels(5775), ui::pixels(495));
     const QRect used = metrics.boundingRect(
         room, Qt::AlignHCenter | Qt::TextWordWrap,
-        u"Интерактивная лабораторная работа по измерению вязкости жидкости методом Стокса"_qs);
+        QStringLiteral(
+            "Интерактивная лабораторная работа по измерению вязкости жидкости методом Стокса"));
     QVERIFY(used.width() <= room.width());
     QVERIFY2(used.height() <= room.height(), qPrintable(QString::number(used.height())));
 }

@@ -6,7 +6,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
+#include "ui/qt_compat.h"
 #include "ui/translation.h"
 
 namespace {
@@ -46,7 +47,7 @@ class TranslationTest : public QObject {
         return qobject_cast<QLineEdit*>(widget);
     }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
 void TranslationTest::shouldKeepQtTextsWhereNoTranslationIsInstalled() {
@@ -65,9 +66,10 @@ void TranslationTest::shouldShowRussianContextMenusInTextAndComboBoxes_data() {
 
 void TranslationTest::shouldShowRussianContextMenusInTextAndComboBoxes() {
     QFETCH(QString, field);
-    if (!QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-             .exists(QStringLiteral("qtbase_ru.qm"))) {
-        QSKIP("Qt's Russian translation is not installed (Debian: qt6-translations-l10n)");
+    if (!QDir(ui::compat::qtTranslationsPath()).exists(QStringLiteral("qtbase_ru.qm"))) {
+        QSKIP(
+            "Qt's Russian translation is not installed (Debian: qt6-translations-l10n or "
+            "qttranslations5-l10n)");
     }
     static const bool installed = ui::installQtRussian();
     QVERIFY(installed);

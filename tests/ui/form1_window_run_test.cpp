@@ -2,7 +2,9 @@
 // The main window through a run: the timers, Reset, the About window, Start without a result,
 // what a tick repaints and what the drawing shows, in part and whole and at two pixel ratios.
 
+#include <QAccessible>
 #include <QAction>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QTimer>
@@ -11,9 +13,10 @@
 #include <cmath>
 #include <limits>
 
-#include "main_window_fixture.h"
+#include "form1_window_fixture.h"
 #include "tests/support/qt/deferred_delete.h"
 #include "tests/support/qt/image_difference.h"
+#include "ui/about_window.h"
 #include "ui/form1_canvas.h"
 #include "ui/twips.h"
 
@@ -107,7 +110,7 @@ enum Step { kStart, kBallOverUpperMark, kLanding, kStopwatchTick, kReset };
 
 }  // namespace
 
-class MainWindowRunTest : public QObject {
+class Form1WindowRunTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -120,6 +123,8 @@ class MainWindowRunTest : public QObject {
     void shouldDisableWindowWhileAboutIsOpen();
     void shouldBringAboutForwardInsteadOfTheDisabledWindow_data();
     void shouldBringAboutForwardInsteadOfTheDisabledWindow();
+    void shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen();
+    void shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard();
     void shouldReportStartWithoutResult_data();
     void shouldReportStartWithoutResult();
     void shouldRepaintOnlyWhatTickChanged_data();
@@ -163,10 +168,10 @@ class MainWindowRunTest : public QObject {
     void pressStart() const { QTest::mouseClick(find("k1"), Qt::LeftButton); }
     QImage picture() const { return fixture_.canvas()->grab().toImage(); }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
-void MainWindowRunTest::shouldLandBallOnRealTimers() {
+void Form1WindowRunTest::shouldLandBallOnRealTimers() {
     experiment::Form1& form = *fixture_.form;
     // About 1.6 s of fall time, which the ball covers in about 0.9 s.
     form.L.Text = "0.1";
@@ -180,7 +185,7 @@ void MainWindowRunTest::shouldLandBallOnRealTimers() {
     QTRY_VERIFY_WITH_TIMEOUT(form.bal.Top == 6720.0F, 5000);
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(), 6720.0);
+    QCOMPARE(fixture_.ball()->top(), 6720.0);
     // The stopwatch stays as the landing left it.
     for (const experiment::Label* digit :
          {&form.desminut, &form.minut, &form.dessecund, &form.secund}) {
@@ -189,7 +194,7 @@ void MainWindowRunTest::shouldLandBallOnRealTimers() {
     }
 }
 
-void MainWindowRunTest::shouldReturnToReadyOnReset_data() {
+void Form1WindowRunTest::shouldReturnToReadyOnReset_data() {
     QTest::addColumn<int>("ballTicks");
     QTest::addColumn<int>("stopwatchTicks");
 
@@ -197,7 +202,7 @@ void MainWindowRunTest::shouldReturnToReadyOnReset_data() {
     QTest::newRow("landed") << 200 << 9;
 }
 
-void MainWindowRunTest::shouldReturnToReadyOnReset() {
+void Form1WindowRunTest::shouldReturnToReadyOnReset() {
     QFETCH(int, ballTicks);
     QFETCH(int, stopwatchTicks);
 
@@ -214,7 +219,7 @@ void MainWindowRunTest::shouldReturnToReadyOnReset() {
 
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.canvas()->findChild<ui::DrawnBall*>("bal")->top(), 720.0);
+    QCOMPARE(fixture_.ball()->top(), 720.0);
     for (const char* zero : {"desminut", "minut", "dessecund", "secund", "v", "t"}) {
         QCOMPARE(shownText(find(zero)), QStringLiteral("0"));
     }
@@ -223,7 +228,7 @@ void MainWindowRunTest::shouldReturnToReadyOnReset() {
     QCOMPARE(shownText(find("l1")), QStringLiteral("1"));
 }
 
-void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
+void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     experiment::Form1& form = *fixture_.form;
     pressStart();
     find("ro2")->setFocus(Qt::TabFocusReason);
@@ -232,7 +237,7 @@ void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
     QVERIFY(about->parentWidget() == nullptr);
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     QVERIFY(!form.form1.Enabled);
     // The run goes on behind the About window.
     const float top = form.bal.Top;
@@ -240,7 +245,7 @@ void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QVERIFY(timer("time2")->isActive());
 
     about->close();
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
     QVERIFY(form.form1.Enabled);
     QTRY_VERIFY(topLevel("about") == nullptr);
     // The keyboard goes back to where it was.
@@ -249,15 +254,96 @@ void MainWindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     // Each opening makes a new window.
     fixture_.window->findChild<QAction*>("help")->trigger();
     QVERIFY(topLevel("about") != nullptr);
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     topLevel("about")->close();
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
+}
+
+// Behind About the window looks as it does when another window is active, every control drawn
+// as enabled or disabled by the store, and takes no click, key or wheel, neither through the
+// window system nor sent straight to a widget, nor a screen reader's press. A screen reader
+// learns that it takes no input.
+void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
+    experiment::Form1& form = *fixture_.form;
+    ui::Form1Window& window = *fixture_.window;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    const QImage inactive = window.grab().toImage();
+    other.close();
+
+    window.findChild<QAction*>("help")->trigger();
+    QWidget* about = topLevel("about");
+    QVERIFY(about != nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    const QString changed = support::firstDifference(window.grab().toImage(), inactive);
+    QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("behind About: ") + changed));
+
+    auto* k1 = fixture_.find<QAbstractButton>("k1");
+    auto* r1 = fixture_.find<QLineEdit>("r1");
+    auto* ro1 = fixture_.find<QComboBox>("ro1");
+    const QPoint k1Centre = k1->mapTo(&window, k1->rect().center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, k1Centre);
+    QTest::mouseClick(k1, Qt::LeftButton);
+    k1->click();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    typeText(r1, QStringLiteral("5"));
+    QWheelEvent wheel(QPointF(5, 5), ro1->mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ro1, &wheel);
+    window.findChild<QAction*>("help")->trigger();
+    flushEvents();
+    QVERIFY(!form.time.Enabled);
+    QCOMPARE(r1->text(), QStringLiteral("0.004"));
+    QCOMPARE(form.r1.Text.get(), std::string("0.004"));
+    QCOMPARE(ro1->currentText(), QStringLiteral("Свинец"));
+    QCOMPARE(form.ro1.Text.get(), std::string("Свинец"));
+    QCOMPARE(topLevel("about"), about);
+    int abouts = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        abouts += widget->objectName() == QStringLiteral("about") && widget->isVisible() ? 1 : 0;
+    }
+    QCOMPARE(abouts, 1);
+    for (QWidget* readable : {static_cast<QWidget*>(&window), fixture_.canvas()}) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(readable);
+        QVERIFY(interface != nullptr);
+        QVERIFY(interface->state().disabled);
+    }
+    QVERIFY(window.isEnabled());
+    QVERIFY(k1->isEnabled());
+
+    about->close();
+    QVERIFY(!QAccessible::queryAccessibleInterface(&window)->state().disabled);
+    QTest::mouseClick(k1, Qt::LeftButton);
+    QVERIFY(form.time.Enabled);
+}
+
+// Opened from the keyboard (Alt, then Return on "?"), About takes the focus from the menu bar;
+// once it has closed, the focus is back on the control that had it before Alt.
+void Form1WindowRunTest::shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard() {
+    ui::Form1Window& window = *fixture_.window;
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QWidget* r3 = find("r3");
+    r3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(r3, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), window.menuBar());
+    QTest::keyClick(window.menuBar(), Qt::Key_Return);
+    auto* about = qobject_cast<ui::AboutWindow*>(topLevel("about"));
+    QVERIFY(about != nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+
+    about->ok_Click();
+    QVERIFY(fixture_.takesInput());
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), r3);
 }
 
 enum class Forward { CloseRequest, CloseCall, Activation };
 Q_DECLARE_METATYPE(Forward)
 
-void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data() {
+void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data() {
     QTest::addColumn<Forward>("way");
     QTest::addColumn<bool>("minimised");
     QTest::newRow("close request") << Forward::CloseRequest << false;
@@ -270,7 +356,7 @@ void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data()
 // While About is open the main window can neither be closed nor be the active window: whatever
 // would close or activate it brings About forward, restored if it was minimised, and the program
 // goes on.
-void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
+void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QFETCH(Forward, way);
     QFETCH(bool, minimised);
     fixture_.window->findChild<QAction*>("help")->trigger();
@@ -297,16 +383,16 @@ void MainWindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     flushEvents();
 
     QVERIFY(fixture_.window->isVisible());
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     QCOMPARE(topLevel("about"), about);
     QVERIFY(!about->isMinimized());
     QTRY_COMPARE(QApplication::activeWindow(), about);
     about->close();
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
     QVERIFY(fixture_.window->close());
 }
 
-void MainWindowRunTest::shouldReportStartWithoutResult_data() {
+void Form1WindowRunTest::shouldReportStartWithoutResult_data() {
     QTest::addColumn<QString>("diameter");
     QTest::addColumn<QString>("material");
     QTest::addColumn<QString>("liquid");
@@ -346,7 +432,7 @@ void MainWindowRunTest::shouldReportStartWithoutResult_data() {
                then;
 }
 
-void MainWindowRunTest::shouldReportStartWithoutResult() {
+void Form1WindowRunTest::shouldReportStartWithoutResult() {
     QFETCH(QString, diameter);
     QFETCH(QString, material);
     QFETCH(QString, liquid);
@@ -386,7 +472,7 @@ void MainWindowRunTest::shouldReportStartWithoutResult() {
     QVERIFY(fixture_.window->findChild<QMessageBox*>("noResult") == nullptr);
 }
 
-void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {
+void Form1WindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {
     QTest::addColumn<bool>("ballTick");
     QTest::addColumn<QRect>("within");
 
@@ -395,7 +481,7 @@ void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {
     QTest::newRow("stopwatch tick") << false << QRect(128, 0, 24, 24);
 }
 
-void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged() {
+void Form1WindowRunTest::shouldRepaintOnlyWhatTickChanged() {
     QFETCH(bool, ballTick);
     QFETCH(QRect, within);
 
@@ -429,7 +515,7 @@ void MainWindowRunTest::shouldRepaintOnlyWhatTickChanged() {
     }
 }
 
-void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks_data() {
+void Form1WindowRunTest::shouldDrawBallOverPicturesAndMarks_data() {
     QTest::addColumn<float>("ballTop");
     QTest::addColumn<int>("row");
 
@@ -440,7 +526,7 @@ void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks_data() {
     QTest::newRow("in the glass top after Reset") << 720.0F << 52;
 }
 
-void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks() {
+void Form1WindowRunTest::shouldDrawBallOverPicturesAndMarks() {
     QFETCH(float, ballTop);
     QFETCH(int, row);
 
@@ -452,7 +538,7 @@ void MainWindowRunTest::shouldDrawBallOverPicturesAndMarks() {
     }
 }
 
-void MainWindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
+void Form1WindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
     pressStart();
     const QImage image = picture();
     // `v` begins at x 320, inside the box of "Вязкость : " (264 to 329); its first digit must
@@ -467,19 +553,21 @@ void MainWindowRunTest::shouldDrawResultBoxesOverLabelsBeforeThem() {
     QVERIFY(inked);
 }
 
-void MainWindowRunTest::shouldDrawGlassTopOnWholePixels_data() {
+void Form1WindowRunTest::shouldDrawGlassTopOnWholePixels_data() {
     addLookRows();
 }
 
 // The glass top's box runs from x 56 to 156 and y 32 to 100; its sides show alone from below
 // the rim down to the tube's surface (y 55 to 75). They are one pixel of the window wide, stand
 // on the tube's sides (x 56 and 156) in pure black with the face beside them, and its far rim is
-// black at its top.
-void MainWindowRunTest::shouldDrawGlassTopOnWholePixels() {
+// black at its top. Its rims are as crisp as its sides: above the liquid (y 64) every pixel is
+// black or the face, and every column of the far rim is inked.
+void Form1WindowRunTest::shouldDrawGlassTopOnWholePixels() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
 
     const Colours colours = showIn(dark);
+    fixture_.form->bal.Top = -1e30F;
     const QImage image = canvasImage(fixture_.canvas(), ratio);
     const int r = int(ratio);
     for (const int side : {56, 156}) {
@@ -492,17 +580,33 @@ void MainWindowRunTest::shouldDrawGlassTopOnWholePixels() {
             QCOMPARE_PIXEL(image, (side + 1) * r, y, colours.face, where);
         }
     }
-    // The rim's top lies over x 106.5: a curve, drawn with antialiasing.
+    // The rim's top lies over x 106.5.
     for (int x = 106 * r; x < 107 * r; ++x) {
         const QString where = QStringLiteral("far rim, device column %1").arg(x);
         QCOMPARE_PIXEL(image, x, 32 * r - 1, colours.face, where);
         for (int y = 32 * r; y < 33 * r; ++y) {
-            QVERIFY2(qGray(image.pixel(x, y)) <= 8, qPrintable(where));
+            QCOMPARE_PIXEL(image, x, y, QColor(Qt::black), where);
+        }
+    }
+    for (int x = 55 * r; x < 158 * r; ++x) {
+        int farRim = 0;
+        for (int y = 31 * r; y < 64 * r; ++y) {
+            const QColor colour = image.pixelColor(x, y);
+            QVERIFY2(colour == Qt::black || colour == colours.face,
+                     qPrintable(QStringLiteral("glass top: device pixel %1,%2 is %3")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(colour.name())));
+            farRim += y < 50 * r && colour == Qt::black ? 1 : 0;
+        }
+        if (x >= 56 * r && x < 157 * r) {
+            QVERIFY2(farRim > 0,
+                     qPrintable(QStringLiteral("far rim: device column %1 is not inked").arg(x)));
         }
     }
 }
 
-void MainWindowRunTest::shouldDrawBallInWholePixels_data() {
+void Form1WindowRunTest::shouldDrawBallInWholePixels_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<float>("ballTop");
@@ -520,7 +624,7 @@ void MainWindowRunTest::shouldDrawBallInWholePixels_data() {
 // The disc, 9 pixels across from x 100, is drawn in whole device pixels of window text and dark
 // grey: round, closed by an outline one pixel of the window wide, with nothing blended into
 // what lies behind.
-void MainWindowRunTest::shouldDrawBallInWholePixels() {
+void Form1WindowRunTest::shouldDrawBallInWholePixels() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
     QFETCH(float, ballTop);
@@ -536,7 +640,7 @@ void MainWindowRunTest::shouldDrawBallInWholePixels() {
     const int size = 9 * r;
     const QPoint corner(100 * r, ui::roundedPixels(ballTop) * r);
     // 0 for what lies behind, 1 for the outline, 2 for the fill.
-    QList<QList<int>> disc(size, QList<int>(size));
+    QVector<QVector<int>> disc(size, QVector<int>(size));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const QPoint at = corner + QPoint(x, y);
@@ -571,20 +675,20 @@ void MainWindowRunTest::shouldDrawBallInWholePixels() {
     }
     QCOMPARE(disc[0][0], 0);
     // Across the middle: one pixel of the window of outline on each side, the fill between.
-    QList<int> middle(size, 2);
+    QVector<int> middle(size, 2);
     for (int x = 0; x < r; ++x) {
         middle[x] = middle[size - 1 - x] = 1;
     }
     QCOMPARE(disc[size / 2], middle);
 }
 
-void MainWindowRunTest::shouldDrawViscosityUnitInWindowText_data() {
+void Form1WindowRunTest::shouldDrawViscosityUnitInWindowText_data() {
     addLookRows();
 }
 
 // The unit beside `v` (x 360 to 430, y 392 to 407) is text in window text on the face: every
 // pixel a blend of the two, some of them close to window text.
-void MainWindowRunTest::shouldDrawViscosityUnitInWindowText() {
+void Form1WindowRunTest::shouldDrawViscosityUnitInWindowText() {
     QFETCH(qreal, ratio);
     QFETCH(bool, dark);
 
@@ -614,7 +718,7 @@ void MainWindowRunTest::shouldDrawViscosityUnitInWindowText() {
     QVERIFY2(darkest >= 0.8, qPrintable(QString::number(darkest)));
 }
 
-void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
+void Form1WindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
     QTest::addColumn<float>("ballTop");
 
     const float infinity = std::numeric_limits<float>::infinity();
@@ -627,7 +731,7 @@ void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow_data() {
     QTest::newRow("just above the window") << -135.0F;
 }
 
-void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow() {
+void Form1WindowRunTest::shouldDrawNothingForBallOutsideWindow() {
     QFETCH(float, ballTop);
 
     const QImage before = picture();
@@ -654,7 +758,7 @@ void MainWindowRunTest::shouldDrawNothingForBallOutsideWindow() {
     }
 }
 
-void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes_data() {
+void Form1WindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("ballTicks");  // after Start; none: not started
 
@@ -668,7 +772,7 @@ void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes_data() {
 
 // A repaint of a small region draws only what meets it: whatever lies there must be drawn as
 // a repaint of the whole canvas draws it, to the last stroke reaching past a box.
-void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
+void Form1WindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
     QFETCH(qreal, ratio);
     QFETCH(int, ballTicks);
 
@@ -696,7 +800,7 @@ void MainWindowRunTest::shouldDrawEveryTileAsAWholeRepaintDoes() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes_data() {
+void Form1WindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("step");
 
@@ -712,7 +816,7 @@ void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes_data() {
 
 // The regions that the window repaints after a change, drawn over the picture from before it,
 // give the picture that a repaint of the whole canvas gives.
-void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
+void Form1WindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
     QFETCH(qreal, ratio);
     QFETCH(int, step);
 
@@ -766,7 +870,7 @@ void MainWindowRunTest::shouldRepaintWhatChangedAsAWholeRepaintDoes() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio_data() {
+void Form1WindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio_data() {
     QTest::addColumn<QRect>("part");
 
     // Parts of the pictures away from the ball, in pixels of the canvas.
@@ -777,7 +881,7 @@ void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio_data() {
 
 // Drawn into an image of twice the pixels, a picture shows finer detail than it has in an image
 // of single pixels stretched to twice its size.
-void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
+void Form1WindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
     QFETCH(QRect, part);
 
     QWidget* canvas = fixture_.canvas();
@@ -788,5 +892,5 @@ void MainWindowRunTest::shouldDrawPicturesAtTheTargetsPixelRatio() {
              "no finer than the single pixels");
 }
 
-QTEST_MAIN(MainWindowRunTest)
-#include "main_window_run_test.moc"
+QTEST_MAIN(Form1WindowRunTest)
+#include "form1_window_run_test.moc"

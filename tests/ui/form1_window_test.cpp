@@ -7,15 +7,16 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "main_window_fixture.h"
+#include "experiment/reference_data.h"
+#include "form1_window_fixture.h"
 #include "tests/support/change_count.h"
 #include "tests/support/form1_texts.h"
 #include "ui/about_window.h"
 #include "ui/pictures.h"
 
-using support::InputText;
+using support::inputText;
 
-class MainWindowTest : public QObject {
+class Form1WindowTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -41,6 +42,8 @@ class MainWindowTest : public QObject {
     void shouldTakeChoiceFromListIntoStore();
     void shouldKeepTypedNameOutOfList_data();
     void shouldKeepTypedNameOutOfList();
+    void shouldListExactlyTheNamesStartKnows_data();
+    void shouldListExactlyTheNamesStartKnows();
     void shouldShowStoreWritesWithoutWritingBack_data();
     void shouldShowStoreWritesWithoutWritingBack();
     void shouldShowResultsWithStoreSeparator_data();
@@ -57,10 +60,10 @@ class MainWindowTest : public QObject {
   private:
     QWidget* find(const QString& name) const { return fixture_.find(name); }
 
-    MainWindowFixture fixture_;
+    Form1WindowFixture fixture_;
 };
 
-void MainWindowTest::shouldShowStartValuesAtStartUp_data() {
+void Form1WindowTest::shouldShowStartValuesAtStartUp_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
@@ -99,7 +102,7 @@ void MainWindowTest::shouldShowStartValuesAtStartUp_data() {
     row("v", "");
 }
 
-void MainWindowTest::shouldShowStartValuesAtStartUp() {
+void Form1WindowTest::shouldShowStartValuesAtStartUp() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(bool, enabled);
@@ -111,11 +114,11 @@ void MainWindowTest::shouldShowStartValuesAtStartUp() {
     QVERIFY(widget->isVisible());
 }
 
-void MainWindowTest::shouldHoldFocusOnStartAtStartUp() {
+void Form1WindowTest::shouldHoldFocusOnStartAtStartUp() {
     QCOMPARE(fixture_.window->focusWidget(), find("k1"));
 }
 
-void MainWindowTest::shouldShowTitleNameAndIconAtStartUp() {
+void Form1WindowTest::shouldShowTitleNameAndIconAtStartUp() {
     QCOMPARE(fixture_.window->windowTitle(),
              QStringLiteral("Демонстрация измерения вязкости жидкости методом Стокса"));
     QCOMPARE(fixture_.window->objectName(), QStringLiteral("form1"));
@@ -123,7 +126,7 @@ void MainWindowTest::shouldShowTitleNameAndIconAtStartUp() {
     QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32), ui::windowIconImage());
 }
 
-void MainWindowTest::shouldKeepTimersStoppedUntilStart() {
+void Form1WindowTest::shouldKeepTimersStoppedUntilStart() {
     for (const char* timer : {"time", "time2"}) {
         QVERIFY(!fixture_.window->findChild<QTimer*>(timer)->isActive());
     }
@@ -135,7 +138,7 @@ void MainWindowTest::shouldKeepTimersStoppedUntilStart() {
 
 // The mean diameter `d` is never shown: the window makes no widget for it, so the keyboard and
 // screen readers cannot reach it, and its text shows nowhere.
-void MainWindowTest::shouldMakeNoWidgetForTheHiddenMean() {
+void Form1WindowTest::shouldMakeNoWidgetForTheHiddenMean() {
     experiment::Form1& form = *fixture_.form;
     form.r1.Text = "0.001";
     form.r2.Text = "0.002";
@@ -161,7 +164,7 @@ void MainWindowTest::shouldMakeNoWidgetForTheHiddenMean() {
     }
 }
 
-void MainWindowTest::shouldPlaceControlsAtDesignBoxes_data() {
+void Form1WindowTest::shouldPlaceControlsAtDesignBoxes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("box");
     QTest::addColumn<bool>("sizedToText");
@@ -195,7 +198,7 @@ void MainWindowTest::shouldPlaceControlsAtDesignBoxes_data() {
     row("secund", {128, 0, 0, 0}, true);
 }
 
-void MainWindowTest::shouldPlaceControlsAtDesignBoxes() {
+void Form1WindowTest::shouldPlaceControlsAtDesignBoxes() {
     QFETCH(QString, name);
     QFETCH(QRect, box);
     QFETCH(bool, sizedToText);
@@ -213,8 +216,8 @@ void MainWindowTest::shouldPlaceControlsAtDesignBoxes() {
              QRect(box.topLeft(), QSize(metrics.horizontalAdvance(text), metrics.height())));
 }
 
-void MainWindowTest::shouldHaveFixedClientAreaUnderMenuWithoutMaximise() {
-    ui::MainWindow& window = *fixture_.window;
+void Form1WindowTest::shouldHaveFixedClientAreaUnderMenuWithoutMaximise() {
+    ui::Form1Window& window = *fixture_.window;
     QCOMPARE(fixture_.canvas()->size(), QSize(628, 488));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QCOMPARE(window.height(), 488 + window.menuBar()->height());
@@ -235,7 +238,7 @@ void MainWindowTest::shouldHaveFixedClientAreaUnderMenuWithoutMaximise() {
     QVERIFY(window.menuBar()->geometry().bottom() < fixture_.canvas()->geometry().top());
 }
 
-void MainWindowTest::shouldMoveFocusInDesignOrder_data() {
+void Form1WindowTest::shouldMoveFocusInDesignOrder_data() {
     QTest::addColumn<bool>("startEnabled");
     QTest::addColumn<bool>("resetEnabled");
     QTest::addColumn<QStringList>("cycle");
@@ -249,7 +252,7 @@ void MainWindowTest::shouldMoveFocusInDesignOrder_data() {
                                                                  "ro2", "L",  "k2", "k1"};
 }
 
-void MainWindowTest::shouldMoveFocusInDesignOrder() {
+void Form1WindowTest::shouldMoveFocusInDesignOrder() {
     QFETCH(bool, startEnabled);
     QFETCH(bool, resetEnabled);
     QFETCH(QStringList, cycle);
@@ -267,7 +270,7 @@ void MainWindowTest::shouldMoveFocusInDesignOrder() {
     }
 }
 
-void MainWindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace_data() {
+void Form1WindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace_data() {
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -285,7 +288,7 @@ void MainWindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace_data() {
     QTest::newRow("Escape in L") << false << "L" << int(Qt::Key_Escape) << false;
 }
 
-void MainWindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace() {
+void Form1WindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace() {
     QFETCH(bool, running);
     QFETCH(QString, focus);
     QFETCH(int, key);
@@ -306,7 +309,7 @@ void MainWindowTest::shouldPressOnlyFocusedButtonWithEnterAndSpace() {
 
 // The store gets exactly what was typed, and the window goes on showing it: nothing is
 // converted, trimmed, completed or matched to a listed name.
-void MainWindowTest::shouldPassTypedTextToStore_data() {
+void Form1WindowTest::shouldPassTypedTextToStore_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
 
@@ -329,7 +332,7 @@ void MainWindowTest::shouldPassTypedTextToStore_data() {
                                        << "ГЛИЦЕРИН";
 }
 
-void MainWindowTest::shouldPassTypedTextToStore() {
+void Form1WindowTest::shouldPassTypedTextToStore() {
     QFETCH(QString, name);
     QFETCH(QString, typed);
 
@@ -341,11 +344,11 @@ void MainWindowTest::shouldPassTypedTextToStore() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!widget->hasFocus());
 
-    QCOMPARE(QString::fromStdString(InputText(*fixture_.form, name.toStdString())), typed);
+    QCOMPARE(QString::fromStdString(inputText(*fixture_.form, name.toStdString())), typed);
     QCOMPARE(shownText(widget), typed);
 }
 
-void MainWindowTest::shouldTakeChoiceFromListIntoStore_data() {
+void Form1WindowTest::shouldTakeChoiceFromListIntoStore_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("stored");
@@ -355,7 +358,7 @@ void MainWindowTest::shouldTakeChoiceFromListIntoStore_data() {
     QTest::newRow("ro2 down to Масло машинное") << "ro2" << int(Qt::Key_Down) << "Масло машинное";
 }
 
-void MainWindowTest::shouldTakeChoiceFromListIntoStore() {
+void Form1WindowTest::shouldTakeChoiceFromListIntoStore() {
     QFETCH(QString, name);
     QFETCH(int, key);
     QFETCH(QString, stored);
@@ -369,7 +372,7 @@ void MainWindowTest::shouldTakeChoiceFromListIntoStore() {
     QCOMPARE(combo->currentText(), stored);
 }
 
-void MainWindowTest::shouldKeepTypedNameOutOfList_data() {
+void Form1WindowTest::shouldKeepTypedNameOutOfList_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("list");
 
@@ -377,7 +380,7 @@ void MainWindowTest::shouldKeepTypedNameOutOfList_data() {
     QTest::newRow("ro2 in its order") << "ro2" << QStringList{"Глицерин", "Масло машинное"};
 }
 
-void MainWindowTest::shouldKeepTypedNameOutOfList() {
+void Form1WindowTest::shouldKeepTypedNameOutOfList() {
     QFETCH(QString, name);
     QFETCH(QStringList, list);
 
@@ -398,7 +401,44 @@ void MainWindowTest::shouldKeepTypedNameOutOfList() {
     QCOMPARE(combo->currentText(), name == "ro1" ? QStringLiteral("Аль") : QStringLiteral("Гль"));
 }
 
-void MainWindowTest::shouldShowStoreWritesWithoutWritingBack_data() {
+namespace {
+
+template <typename Row, std::size_t N>
+QStringList namesOf(const std::array<Row, N>& rows) {
+    QStringList names;
+    for (const Row& row : rows) {
+        names.append(QString::fromStdString(std::string(row.name)));
+    }
+    return names;
+}
+
+}  // namespace
+
+void Form1WindowTest::shouldListExactlyTheNamesStartKnows_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("known");
+
+    QTest::newRow("ro1, the materials") << "ro1" << namesOf(experiment::kMaterials);
+    QTest::newRow("ro2, the liquids") << "ro2" << namesOf(experiment::kLiquids);
+}
+
+// Any choice from a list matches a row of the table Start looks names up in, and every row can
+// be chosen: a name the list has and the table lacks fails, and so does the other way round.
+void Form1WindowTest::shouldListExactlyTheNamesStartKnows() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, known);
+
+    auto* combo = fixture_.find<QComboBox>(name);
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i) {
+        listed.append(combo->itemText(i));
+    }
+    listed.sort();
+    known.sort();
+    QCOMPARE(listed, known);
+}
+
+void Form1WindowTest::shouldShowStoreWritesWithoutWritingBack_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
@@ -420,13 +460,13 @@ void MainWindowTest::shouldShowStoreWritesWithoutWritingBack_data() {
     QTest::newRow("ro2 long") << "ro2" << longText << longTextShown;
 }
 
-void MainWindowTest::shouldShowStoreWritesWithoutWritingBack() {
+void Form1WindowTest::shouldShowStoreWritesWithoutWritingBack() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, shown);
 
     experiment::Form1& form = *fixture_.form;
-    experiment::Property<std::string>& property = InputText(form, name.toStdString());
+    experiment::Property<std::string>& property = inputText(form, name.toStdString());
     {
         const support::ChangeCount reports(form, name.toStdString(),
                                            experiment::PropertyName::Text);
@@ -438,7 +478,7 @@ void MainWindowTest::shouldShowStoreWritesWithoutWritingBack() {
     QCOMPARE(QString::fromStdString(property.get()), text);
 }
 
-void MainWindowTest::shouldShowResultsWithStoreSeparator_data() {
+void Form1WindowTest::shouldShowResultsWithStoreSeparator_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("viscosity");
     QTest::addColumn<QString>("fallTime");
@@ -451,7 +491,7 @@ void MainWindowTest::shouldShowResultsWithStoreSeparator_data() {
                            << "15,8322801211118";
 }
 
-void MainWindowTest::shouldShowResultsWithStoreSeparator() {
+void Form1WindowTest::shouldShowResultsWithStoreSeparator() {
     QFETCH(QString, separator);
     QFETCH(QString, viscosity);
     QFETCH(QString, fallTime);
@@ -466,7 +506,7 @@ void MainWindowTest::shouldShowResultsWithStoreSeparator() {
     QCOMPARE(shownText(find("r1")), QStringLiteral("0.004"));
 }
 
-void MainWindowTest::shouldNameControlsForScreenReaders_data() {
+void Form1WindowTest::shouldNameControlsForScreenReaders_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
@@ -491,7 +531,7 @@ void MainWindowTest::shouldNameControlsForScreenReaders_data() {
     row("secund", "1", "Секундомер: секунды");
 }
 
-void MainWindowTest::shouldNameControlsForScreenReaders() {
+void Form1WindowTest::shouldNameControlsForScreenReaders() {
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
     QFETCH(QString, description);
@@ -509,7 +549,7 @@ void MainWindowTest::shouldNameControlsForScreenReaders() {
     QCOMPARE(window->text(QAccessible::Name), fixture_.window->windowTitle());
 }
 
-void MainWindowTest::shouldLabelInputsForScreenReaders_data() {
+void Form1WindowTest::shouldLabelInputsForScreenReaders_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("fieldName");
@@ -528,7 +568,7 @@ void MainWindowTest::shouldLabelInputsForScreenReaders_data() {
                        << "";
 }
 
-void MainWindowTest::shouldLabelInputsForScreenReaders() {
+void Form1WindowTest::shouldLabelInputsForScreenReaders() {
     QFETCH(QString, name);
     QFETCH(QString, label);
     QFETCH(QString, fieldName);
@@ -553,7 +593,7 @@ void MainWindowTest::shouldLabelInputsForScreenReaders() {
     }
 }
 
-void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown_data() {
+void Form1WindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown_data() {
     QTest::addColumn<int>("seconds");
     QTest::addColumn<QString>("reading");
     QTest::newRow("at start-up") << 0 << "00:00";
@@ -564,7 +604,7 @@ void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown_data() {
 
 // A screen reader reads the stopwatch as it is shown, minutes, colon, seconds, as one text; the
 // digits and the colon are not offered on their own.
-void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown() {
+void Form1WindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown() {
     QFETCH(int, seconds);
     QFETCH(QString, reading);
     for (int second = 0; second < seconds; ++second) {
@@ -598,7 +638,7 @@ void MainWindowTest::shouldReadTheStopwatchAsOneTimeInTheOrderShown() {
     QVERIFY(!stopwatch->state().invisible);
 }
 
-void MainWindowTest::shouldDescribeTheHelpItemAndOpenAboutOnItsPress() {
+void Form1WindowTest::shouldDescribeTheHelpItemAndOpenAboutOnItsPress() {
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(fixture_.window->menuBar());
     QCOMPARE(bar->childCount(), 1);
     QAccessibleInterface* help = bar->child(0);
@@ -619,19 +659,19 @@ void MainWindowTest::shouldDescribeTheHelpItemAndOpenAboutOnItsPress() {
         }
     }
     QVERIFY(about != nullptr);
-    QVERIFY(!fixture_.window->isEnabled());
+    QVERIFY(!fixture_.takesInput());
     QVERIFY(help->state().disabled);
     delete about;
-    QVERIFY(fixture_.window->isEnabled());
+    QVERIFY(fixture_.takesInput());
 }
 
 // Qt names a minimised window by its icon text.
-void MainWindowTest::shouldKeepItsNameWhenMinimised() {
+void Form1WindowTest::shouldKeepItsNameWhenMinimised() {
     fixture_.window->showMinimized();
     QVERIFY(fixture_.window->isMinimized());
     QCOMPARE(QAccessible::queryAccessibleInterface(fixture_.window.get())->text(QAccessible::Name),
              QStringLiteral("Демонстрация измерения вязкости жидкости методом Стокса"));
 }
 
-QTEST_MAIN(MainWindowTest)
-#include "main_window_test.moc"
+QTEST_MAIN(Form1WindowTest)
+#include "form1_window_test.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window.h"
+#include "form1_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "about_window.h"
 #include "accessibility.h"
@@ -21,17 +23,21 @@
 #include "fonts.h"
 #include "form1_canvas.h"
 #include "form1_design.h"
+#include "input_block.h"
 #include "pictures.h"
 #include "placement.h"
 #include "twips.h"
+#include "window_system_events.h"
 
 namespace ui {
 namespace {
 
+using design::colourOf;
+using design::Control;
+using design::fontOf;
+using design::Kind;
+using design::Look;
 using experiment::PropertyName;
-
-constexpr int kClientWidth = 9420;
-constexpr int kClientHeight = 7320;
 
 // The most characters a text box or combo box field takes; a longer paste keeps its beginning.
 // A one-line field draws its whole text again on every blink of the cursor, and past a few
@@ -40,43 +46,31 @@ constexpr int kClientHeight = 7320;
 // costs one and a half (bench/paste_bench). No number or name a student types comes near it.
 constexpr int kLongestFieldText = 10'000;
 
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 255, 0);
-const QColor kBlue(0, 0, 255);
-
 QString fromStore(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QFont fontOf(form1_design::Look look) {
-    using form1_design::Look;
-    switch (look) {
-        case Look::Heading:
-            return sansFont(8.25, true, true);
-        case Look::Stopwatch:
-            return sansFont(13.5, true);
-        default:
-            return defaultFont();
-    }
+// The store's control of type T that a row shows; none when it shows none, or one of another type.
+template <typename T>
+T* shownBy(const design::Shows& shows, experiment::Form1& form) {
+    T experiment::Form1::*const* member = std::get_if<T experiment::Form1::*>(&shows);
+    return member == nullptr ? nullptr : &(form.**member);
 }
 
-// A label's colour; without one it takes button text, a line window text.
-std::optional<QColor> colourOf(form1_design::Look look) {
-    using form1_design::Look;
-    switch (look) {
-        case Look::Distance:
-            return kBlue;
-        case Look::Stopwatch:
-            return kGreen;
-        case Look::Mark:
-            return kRed;
-        default:
-            return std::nullopt;
-    }
+// The store's control a row shows, whatever its kind; none when it shows none.
+experiment::Control* storeControlOf(const design::Shows& shows, experiment::Form1& form) {
+    return std::visit(
+        [&form](auto member) -> experiment::Control* {
+            if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+                return nullptr;
+            } else {
+                return &(form.*member);
+            }
+        },
+        shows);
 }
 
-LineLook lineLookOf(form1_design::Look look) {
-    using form1_design::Look;
+LineLook lineLookOf(Look look) {
     switch (look) {
         case Look::Mark:
         case Look::Dimension:
@@ -86,16 +80,6 @@ LineLook lineLookOf(form1_design::Look look) {
         default:
             return {colourOf(look)};
     }
-}
-
-const form1_design::StoreLabel& storeLabelNamed(const experiment::Form1& form, const char* name) {
-    const auto named = [&](const form1_design::StoreLabel& entry) {
-        return (form.*entry.label).name() == name;
-    };
-    const auto* found = std::find_if(std::begin(form1_design::kStoreLabels),
-                                     std::end(form1_design::kStoreLabels), named);
-    Q_ASSERT(found != std::end(form1_design::kStoreLabels));
-    return *found;
 }
 
 // A push button that is never a default button: Enter and Return press it only while it has the
@@ -146,8 +130,11 @@ QString noResultText(experiment::StartOutcome outcome) {
 
 }  // namespace
 
-MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
-    : QMainWindow(parent), form_(form), canvas_(new Form1Canvas(this)) {
+Form1Window::Form1Window(experiment::Form1& form, QWidget* parent)
+    : QMainWindow(parent),
+      form_(form),
+      canvas_(new Form1Canvas(this)),
+      inputBlock_(new InputBlock(*this)) {
     installAccessibility();
     setObjectName(fromStore(form_.form1.name()));
     // A fixed border with minimise and close buttons, and no maximise button.
@@ -159,14 +146,11 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     setWindowIconText(windowTitle());
     setWindowIcon(ui::windowIcon());
 
-    canvas_->setFixedSize(pixels(kClientWidth), pixels(kClientHeight));
+    canvas_->setFixedSize(pixels(form1_design::kClientWidth), pixels(form1_design::kClientHeight));
     canvas_->setFont(defaultFont());
     setCentralWidget(canvas_);
     buildMenu();
-    buildCanvas();
-    buildInputs();
-    setFocusOrder();
-    new StopwatchReading(form_, canvas_);
+    build();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     mirrors_[&form_.form1] = [this](PropertyName property) {
@@ -177,14 +161,22 @@ MainWindow::MainWindow(experiment::Form1& form, QWidget* parent)
     bindTimer(form_.time, [this] { form_.time_Timer(); });
     bindTimer(form_.time2, [this] { form_.time2_Timer(); });
     form_.addListener(*this);
+    // Destroyed by another client, the window can neither show nor take anything again: the
+    // program ends as when it is closed, About closing first if it is open.
+    connect(&WindowSystemEvents::of(*this), &WindowSystemEvents::destroyedUnderUs, this, [this] {
+        if (about_) {
+            about_->close();
+        }
+        close();
+    });
 }
 
-MainWindow::~MainWindow() {
+Form1Window::~Form1Window() {
     form_.removeListener(*this);
     delete about_;
 }
 
-void MainWindow::buildMenu() {
+void Form1Window::buildMenu() {
     menuBar()->setNativeMenuBar(false);
     // An ampersand in the caption is shown as it is, not taken for a mnemonic.
     QString caption = fromStore(form_.help.Caption);
@@ -193,14 +185,21 @@ void MainWindow::buildMenu() {
     help->setObjectName(fromStore(form_.help.name()));
     // What a screen reader says of "?"; the window has no status bar to show it.
     help->setStatusTip(QStringLiteral("О программе"));
-    connect(help, &QAction::triggered, this, &MainWindow::openAbout);
+    connect(help, &QAction::triggered, this, &Form1Window::openAbout);
 }
 
-void MainWindow::buildCanvas() {
-    using form1_design::Kind;
-    for (const form1_design::Control& control : form1_design::kControls) {
-        const QString name = QString::fromUtf8(control.name);
-        const QRect box(control.left, control.top, control.width, control.height);
+void Form1Window::build() {
+    // The widget of each control of the store, and the labels that name one of them.
+    std::unordered_map<const experiment::Control*, QWidget*> widgets;
+    std::vector<std::pair<QLabel*, const experiment::Control*>> buddies;
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    QList<QLabel*> stopwatch;
+    for (const Control& control : form1_design::kControls) {
+        experiment::Control* shown = storeControlOf(control.shows, form_);
+        const QString name =
+            shown == nullptr ? QString::fromUtf8(control.name) : fromStore(shown->name());
+        const QRect box = control.box.rect();
+        QWidget* widget = nullptr;
         switch (control.kind) {
             case Kind::GlassTop:
                 canvas_->addPicture(name, box, drawGlassTop);
@@ -218,96 +217,88 @@ void MainWindow::buildCanvas() {
                             canvas->palette().color(QPalette::Active, QPalette::WindowText));
                     });
                 break;
-            case Kind::Label:
-                canvas_->addLabel(name, box, fontOf(control.look), control.sizing,
-                                  QString::fromUtf8(control.text), colourOf(control.look));
-                break;
-            case Kind::StoreLabel: {
-                const form1_design::StoreLabel& bound = storeLabelNamed(form_, control.name);
-                experiment::Label& label = form_.*bound.label;
-                DrawnLabel* drawn =
-                    canvas_->addLabel(name, box, fontOf(control.look), control.sizing,
-                                      fromStore(label.Caption), colourOf(control.look));
-                drawn->setAccessibleDescription(QString::fromUtf8(bound.description));
-                bindLabel(label, drawn);
+            case Kind::Label: {
+                experiment::Label* label = shownBy<experiment::Label>(control.shows, form_);
+                DrawnLabel* drawn = canvas_->addLabel(
+                    name, box, fontOf(control.look), control.sizing,
+                    label == nullptr ? QString::fromUtf8(control.text) : fromStore(label->Caption),
+                    colourOf(control.look));
+                if (label != nullptr) {
+                    drawn->setAccessibleDescription(QString::fromUtf8(control.description));
+                    bindLabel(*label, drawn);
+                }
+                if (const experiment::Control* input = storeControlOf(control.buddy, form_)) {
+                    buddies.emplace_back(drawn, input);
+                }
+                if (control.look == Look::Stopwatch) {
+                    stopwatch.append(drawn);
+                }
+                widget = drawn;
                 break;
             }
             case Kind::Line:
-                canvas_->addLine(name,
-                                 QLineF(control.left, control.top, control.width, control.height),
-                                 lineLookOf(control.look));
+                canvas_->addLine(
+                    name, QLineF(box.left(), box.top(), control.box.width, control.box.height),
+                    lineLookOf(control.look));
                 break;
             case Kind::Ball:
                 // The design gives the box; the store where the ball is now.
                 ball_ = canvas_->addBall(
-                    name, QRectF(control.left, form_.bal.Top, control.width, control.height));
+                    name, QRectF(box.left(), form_.bal.Top, box.width(), box.height()));
                 mirrors_[&form_.bal] = [this](PropertyName property) {
                     if (property == PropertyName::Top) {
                         ball_->setTop(form_.bal.Top);
                     }
                 };
                 break;
+            // isWellFormed() has checked that every text box and combo box row shows one of the
+            // store's of its kind.
+            case Kind::TextBox:
+                widget = bindTextBox(*shownBy<experiment::TextBox>(control.shows, form_), control);
+                break;
+            case Kind::ComboBox:
+                widget =
+                    bindComboBox(*shownBy<experiment::ComboBox>(control.shows, form_), control);
+                break;
+            case Kind::Button:
+                if (auto* button = shownBy<experiment::CommandButton>(control.shows, form_)) {
+                    widget = bindButton(*button, control);
+                } else {
+                    widget = addButton(name, QString::fromUtf8(control.text), control);
+                }
+                break;
+            default:
+                // The About window's kinds: never in this table.
+                break;
+        }
+        if (shown != nullptr && widget != nullptr) {
+            widgets[shown] = widget;
+        }
+        if (control.focusPlace > 0 && widget != nullptr) {
+            focusOrder.emplace_back(control.focusPlace, widget);
         }
     }
-}
-
-void MainWindow::buildInputs() {
-    // The mean diameter `d` is never shown: it gets no widget, so neither the keyboard nor a
-    // screen reader can reach it.
-    QLineEdit* firstDiameter = bindTextBox(form_.r1, {5760, 720, 1095, 285},
-                                           QStringLiteral("Диаметр дробинки, измерение 1, м"));
-    bindTextBox(form_.r2, {6960, 720, 1095, 285},
-                QStringLiteral("Диаметр дробинки, измерение 2, м"));
-    bindTextBox(form_.r3, {8160, 720, 1095, 285},
-                QStringLiteral("Диаметр дробинки, измерение 3, м"));
-    QComboBox* material =
-        bindComboBox(form_.ro1, {6000, 1440, 2055, 315}, QStringLiteral("Дробинка из"));
-    QComboBox* liquid =
-        bindComboBox(form_.ro2, {6000, 2160, 2055, 315}, QStringLiteral("Изучаемая жидкость"));
-    QLineEdit* distance = bindTextBox(form_.L, {6600, 2880, 1455, 285},
-                                      QStringLiteral("Расстояние между метками, м"));
-    // The two ">>>" buttons do nothing and stay greyed.
-    addButton(QStringLiteral("Комманда1"), QStringLiteral(">>>"), {8160, 1440, 495, 315},
-              QStringLiteral("Другие материалы"))
-        ->setEnabled(false);
-    addButton(QStringLiteral("Комманда2"), QStringLiteral(">>>"), {8160, 2160, 495, 315},
-              QStringLiteral("Другие жидкости"))
-        ->setEnabled(false);
-    bindButton(form_.k1, {5880, 4080, 1500, 330}, QStringLiteral("Старт"), [this] { start(); });
-    bindButton(form_.k2, {5880, 6600, 1500, 330}, QStringLiteral("Сброс"),
-               [this] { form_.k2_Click(); });
 
     // Screen readers name an input after the label beside it.
-    const std::pair<const char*, QWidget*> buddies[] = {
-        {"Метка3", firstDiameter}, {"Метка7", material}, {"Метка8", liquid}, {"Метка9", distance}};
     for (const auto& [label, input] : buddies) {
-        canvas_->findChild<QLabel*>(QString::fromUtf8(label))->setBuddy(input);
+        label->setBuddy(widgets[input]);
     }
+    std::sort(focusOrder.begin(), focusOrder.end());
+    for (std::size_t place = 1; place < focusOrder.size(); ++place) {
+        QWidget::setTabOrder(focusOrder[place - 1].second, focusOrder[place].second);
+    }
+    if (!focusOrder.empty()) {
+        focusOrder.front().second->setFocus();
+    }
+    new StopwatchReading(form_, canvas_, stopwatch);
 }
 
-void MainWindow::setFocusOrder() {
-    // r3 comes before r2, although r2 stands left of it.
-    const char* const order[] = {"k1",  "r1", "r3", "r2",        "ro1",
-                                 "ro2", "L",  "k2", "Комманда1", "Комманда2"};
-    QWidget* previous = nullptr;
-    for (const char* name : order) {
-        auto* widget =
-            canvas_->findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
-        if (previous != nullptr) {
-            QWidget::setTabOrder(previous, widget);
-        }
-        previous = widget;
-    }
-    canvas_->findChild<QWidget*>(QStringLiteral("k1"), Qt::FindDirectChildrenOnly)->setFocus();
-}
-
-QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsBox,
-                                   const QString& description) {
+QLineEdit* Form1Window::bindTextBox(experiment::TextBox& box, const Control& control) {
     auto* edit = new QLineEdit(fromStore(box.Text), canvas_);
     edit->setObjectName(fromStore(box.name()));
-    edit->setGeometry(pixelRect(twipsBox));
+    edit->setGeometry(pixelRect(control.box.rect()));
     edit->setMaxLength(kLongestFieldText);
-    edit->setAccessibleName(description);
+    edit->setAccessibleName(QString::fromUtf8(control.accessibleName));
     connect(edit, &QLineEdit::textEdited, this,
             [&box](const QString& text) { box.Text = text.toStdString(); });
     mirrors_[&box] = [&box, edit](PropertyName property) {
@@ -321,11 +312,11 @@ QLineEdit* MainWindow::bindTextBox(experiment::TextBox& box, const QRect& twipsB
     return edit;
 }
 
-QComboBox* MainWindow::bindComboBox(experiment::ComboBox& box, const QRect& twipsBox,
-                                    const QString& description) {
+QComboBox* Form1Window::bindComboBox(experiment::ComboBox& box, const Control& control) {
+    const QString description = QString::fromUtf8(control.accessibleName);
     auto* combo = new QComboBox(canvas_);
     combo->setObjectName(fromStore(box.name()));
-    combo->setGeometry(pixelRect(twipsBox));
+    combo->setGeometry(pixelRect(control.box.rect()));
     combo->setEditable(true);
     // Typed names stay out of the list, and nothing is completed for the user.
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -362,29 +353,42 @@ QComboBox* MainWindow::bindComboBox(experiment::ComboBox& box, const QRect& twip
     return combo;
 }
 
-QPushButton* MainWindow::addButton(const QString& name, const QString& caption,
-                                   const QRect& twipsBox, const QString& description) {
+QPushButton* Form1Window::addButton(const QString& name, const QString& caption,
+                                    const Control& control) {
     auto* button = new CommandButtonWidget(caption, canvas_);
     button->setObjectName(name);
-    button->setGeometry(pixelRect(twipsBox));
-    button->setAccessibleName(description);
+    button->setGeometry(pixelRect(control.box.rect()));
+    button->setAccessibleName(QString::fromUtf8(control.accessibleName));
+    // A button that shows none of the store's does nothing.
+    button->setEnabled(false);
     return button;
 }
 
-void MainWindow::bindButton(experiment::CommandButton& button, const QRect& twipsBox,
-                            const QString& description, std::function<void()> click) {
-    QPushButton* widget =
-        addButton(fromStore(button.name()), fromStore(button.Caption), twipsBox, description);
+QPushButton* Form1Window::bindButton(experiment::CommandButton& button, const Control& control) {
+    QPushButton* widget = addButton(fromStore(button.name()), fromStore(button.Caption), control);
     widget->setEnabled(button.Enabled);
-    connect(widget, &QPushButton::clicked, this, std::move(click));
+    connect(widget, &QPushButton::clicked, this, [this, &button] { click(button); });
     mirrors_[&button] = [&button, widget](PropertyName property) {
         if (property == PropertyName::Enabled) {
             widget->setEnabled(button.Enabled);
         }
     };
+    return widget;
 }
 
-void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
+void Form1Window::click(const experiment::CommandButton& button) {
+    // A screen reader's press reaches a button however the window is blocked.
+    if (!form_.form1.Enabled) {
+        return;
+    }
+    if (&button == &form_.k1) {
+        start();
+    } else if (&button == &form_.k2) {
+        form_.k2_Click();
+    }
+}
+
+void Form1Window::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     mirrors_[&label] = [&label, drawn](PropertyName property) {
         if (property == PropertyName::Caption) {
             drawn->showText(fromStore(label.Caption));
@@ -392,7 +396,7 @@ void MainWindow::bindLabel(experiment::Label& label, DrawnLabel* drawn) {
     };
 }
 
-void MainWindow::bindTimer(experiment::Timer& timer, std::function<void()> tick) {
+void Form1Window::bindTimer(experiment::Timer& timer, std::function<void()> tick) {
     auto* qtimer = new QTimer(this);
     qtimer->setObjectName(fromStore(timer.name()));
     qtimer->setTimerType(Qt::PreciseTimer);
@@ -412,35 +416,31 @@ void MainWindow::bindTimer(experiment::Timer& timer, std::function<void()> tick)
     };
 }
 
-void MainWindow::propertyChanged(const experiment::Control& control, PropertyName property) {
+void Form1Window::propertyChanged(const experiment::Control& control, PropertyName property) {
     const auto mirror = mirrors_.find(&control);
     if (mirror != mirrors_.end()) {
         mirror->second(property);
     }
 }
 
-void MainWindow::showEnabled(bool enabled) {
-    if (!enabled) {
-        // Disabling drops the focus; it comes back to the same control afterwards.
-        focusBeforeDisabling_ = focusWidget();
-        setEnabled(false);
-        return;
+// The window takes no input while disabled, but is not disabled as Qt disables a widget: that
+// would draw every control greyed, and drop the focus (the menu bar's, if About was opened from
+// the keyboard). The focus stays where it was and comes back with the window's activation.
+void Form1Window::showEnabled(bool enabled) {
+    inputBlock_->setBlocked(!enabled);
+    if (enabled) {
+        activateWindow();
     }
-    setEnabled(true);
-    if (focusBeforeDisabling_ && focusBeforeDisabling_->isEnabled()) {
-        focusBeforeDisabling_->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    activateWindow();
 }
 
-void MainWindow::start() {
+void Form1Window::start() {
     const experiment::StartOutcome outcome = form_.k1_Click();
     if (outcome != experiment::StartOutcome::FallTime) {
         reportNoResult(outcome);
     }
 }
 
-void MainWindow::reportNoResult(experiment::StartOutcome outcome) {
+void Form1Window::reportNoResult(experiment::StartOutcome outcome) {
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), noResultText(outcome),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("noResult"));
@@ -450,7 +450,10 @@ void MainWindow::reportNoResult(experiment::StartOutcome outcome) {
     box->open();
 }
 
-void MainWindow::openAbout() {
+void Form1Window::openAbout() {
+    if (!form_.form1.Enabled) {
+        return;
+    }
     auto* about = new AboutWindow();
     about_ = about;
     connect(about, &AboutWindow::closed, this, [this] {
@@ -464,26 +467,26 @@ void MainWindow::openAbout() {
 // While About is open this window takes nothing, so whatever would bring it forward (a click,
 // which makes the window manager raise and activate it, or a close request) brings About forward
 // instead, out of a minimised state too. About stays a window of its own, not owned by this one.
-void MainWindow::bringAboutForward() {
+void Form1Window::bringAboutForward() {
     about_->showNormal();
     about_->raise();
     about_->activateWindow();
 }
 
-void MainWindow::showCentred() {
+void Form1Window::showCentred() {
     layout()->activate();
     centreOnScreen(*this);
     show();
 }
 
-void MainWindow::changeEvent(QEvent* event) {
+void Form1Window::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && about_) {
         bringAboutForward();
     }
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void Form1Window::closeEvent(QCloseEvent* event) {
     // The program ends with this window, which cannot be closed while About is open.
     if (about_) {
         event->ignore();

@@ -10,14 +10,16 @@
 #include <memory>
 
 #include "experiment/form1.h"
-#include "ui/main_window.h"
+#include "ui/form1_canvas.h"
+#include "ui/form1_window.h"
+#include "ui/input_block.h"
 
 // A fresh store and main window for each test, started up as the program starts them.
-class MainWindowFixture {
+class Form1WindowFixture {
   public:
     bool open() {
         form = std::make_unique<experiment::Form1>();
-        window = std::make_unique<ui::MainWindow>(*form);
+        window = std::make_unique<ui::Form1Window>(*form);
         form->form1_Load();
         window->show();
         return QTest::qWaitForWindowExposed(window.get());
@@ -35,8 +37,18 @@ class MainWindowFixture {
 
     QWidget* canvas() const { return window->centralWidget(); }
 
+    // Whether the window takes clicks and keys; while About is open it does not, though it is
+    // not disabled.
+    bool takesInput() const { return !ui::InputBlock::blocks(*window); }
+
+    // The ball `bal`. It has no meta-object of its own (Qt 6.8's findChild refuses such a
+    // class), so it is found as an object by its name and then told apart by its C++ type.
+    ui::DrawnBall* ball() const {
+        return dynamic_cast<ui::DrawnBall*>(canvas()->findChild<QObject*>(QStringLiteral("bal")));
+    }
+
     std::unique_ptr<experiment::Form1> form;
-    std::unique_ptr<ui::MainWindow> window;
+    std::unique_ptr<ui::Form1Window> window;
 };
 
 // What a control shows: the text of a box, a combo box's field, a button's caption or a label.

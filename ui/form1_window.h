@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "design.h"
 #include "experiment/form1.h"
 
 class QComboBox;
@@ -19,16 +20,17 @@ class AboutWindow;
 class DrawnBall;
 class DrawnLabel;
 class Form1Canvas;
+class InputBlock;
 
 // The main window `form1`. The store's controls are the only state: every event of the window
 // goes to the store's handler, and the window then shows each property the store reports as
 // changed. Typed text goes into the store as it is typed.
-class MainWindow : public QMainWindow, private experiment::ChangeListener {
+class Form1Window : public QMainWindow, private experiment::ChangeListener {
     Q_OBJECT
 
   public:
-    explicit MainWindow(experiment::Form1& form, QWidget* parent = nullptr);
-    ~MainWindow() override;
+    explicit Form1Window(experiment::Form1& form, QWidget* parent = nullptr);
+    ~Form1Window() override;
 
     // Shows the window in the middle of its screen.
     void showCentred();
@@ -41,19 +43,16 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     void propertyChanged(const experiment::Control& control,
                          experiment::PropertyName property) override;
 
-    void buildCanvas();
-    void buildInputs();
     void buildMenu();
-    void setFocusOrder();
+    // Makes every control of the window's design, in its order.
+    void build();
 
-    QLineEdit* bindTextBox(experiment::TextBox& box, const QRect& twipsBox,
-                           const QString& description);
-    QComboBox* bindComboBox(experiment::ComboBox& box, const QRect& twipsBox,
-                            const QString& description);
-    QPushButton* addButton(const QString& name, const QString& caption, const QRect& twipsBox,
-                           const QString& description);
-    void bindButton(experiment::CommandButton& button, const QRect& twipsBox,
-                    const QString& description, std::function<void()> click);
+    QLineEdit* bindTextBox(experiment::TextBox& box, const design::Control& control);
+    QComboBox* bindComboBox(experiment::ComboBox& box, const design::Control& control);
+    QPushButton* addButton(const QString& name, const QString& caption,
+                           const design::Control& control);
+    QPushButton* bindButton(experiment::CommandButton& button, const design::Control& control);
+    void click(const experiment::CommandButton& button);
     void bindLabel(experiment::Label& label, DrawnLabel* drawn);
     void bindTimer(experiment::Timer& timer, std::function<void()> tick);
 
@@ -70,7 +69,8 @@ class MainWindow : public QMainWindow, private experiment::ChangeListener {
     std::unordered_map<const experiment::Control*, std::function<void(experiment::PropertyName)>>
         mirrors_;
     QPointer<AboutWindow> about_;
-    QPointer<QWidget> focusBeforeDisabling_;
+    // Stands for the store's Enabled of form1: the window takes no input while it is false.
+    InputBlock* inputBlock_;
 };
 
 }  // namespace ui

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's controls as Qt's stock widgets: its menu bar, labels, text boxes, combo
+// boxes and buttons in their boxes, fonts and texts, as `form1_probe describe` wrote them, with
+// nothing drawn of its own, watched by the same WindowProbe. Only its start-up is measured.
+//
+// usage: controls_probe DESCRIPTION startup
+
+#include <QApplication>
+#include <QMainWindow>
+#include <cstdio>
+
+#include "bench/stock_controls.h"
+#include "bench/window_probe.h"
+
+int main(int argc, char* argv[]) {
+    const std::int64_t mainAt = bench::MonotonicNanoseconds();
+    const std::int64_t spawnedAt = bench::TakeSpawnTime(argc, argv);
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    QMainWindow window;
+    if (!bench::BuildStockControls(window, arguments.value(1))) {
+        std::fprintf(stderr, "no description of the controls in %s\n",
+                     qPrintable(arguments.value(1)));
+        return 1;
+    }
+    bench::Subject subject;
+    subject.window = &window;
+    subject.show = [&window] { window.show(); };
+    subject.builtAt = bench::MonotonicNanoseconds();
+    subject.pressStart = [] {};
+    subject.prepareLongRun = [] {};
+    bench::WindowProbe probe(subject, spawnedAt, mainAt);
+    return probe.run(arguments.mid(2));
+}

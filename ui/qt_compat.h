@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The program builds on Qt 5.15 (Debian 11 and the school systems built like it) and on every
+// Qt 6 from 6.2 on. Where the two ask for different code, the program calls the name here, and
+// this header alone knows which Qt it is built with; the rest of the sources use only what both
+// have.
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QList>
+#include <QObject>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+namespace ui::compat {
+
+// The type of the result a native event filter may set: Qt 6 widened it to a pointer's size.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using NativeEventResult = qintptr;
+#else
+using NativeEventResult = long;
+#endif
+
+// Where Qt's own translations are installed.
+inline QString qtTranslationsPath() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+// The families of the installed faces.
+inline QStringList fontFamilies() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::families();
+#else
+    return QFontDatabase().families();
+#endif
+}
+
+// The writing systems that the faces of a family cover.
+inline QList<QFontDatabase::WritingSystem> fontWritingSystems(const QString& family) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::writingSystems(family);
+#else
+    return QFontDatabase().writingSystems(family);
+#endif
+}
+
+// The menus, menu bars and tool bars that show an action.
+inline QList<QObject*> associatedObjects(const QAction& action) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return action.associatedObjects();
+#else
+    QList<QObject*> objects;
+    for (QWidget* widget : action.associatedWidgets()) {
+        objects.append(widget);
+    }
+    return objects;
+#endif
+}
+
+// Brush patterns (the hatches) drawn in user coordinates, so that they grow with the painter's
+// scale like every other stroke. Qt 5 and Qt 6 before 6.4 always draw them so; Qt 6.4 made
+// them a fixed pixel size unless asked.
+inline void scaleBrushPatterns(QPainter& painter) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0)
+    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+#else
+    Q_UNUSED(painter)
+#endif
+}
+
+// Before the application exists: windows drawn at the screen's scale (200 % as sharp as 100 %),
+// which Qt 6 always does and Qt 5 only when asked, with the scale passed through unrounded as
+// Qt 6 does.
+inline void enableHighDpiScaling() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
+}
+
+// One value for as long as the application lives, made on first use and destroyed with the
+// application (Q_APPLICATION_STATIC, which came with Qt 6.3). One value for each `Make`, the
+// type of the lambda that makes it.
+template <typename T, typename Make>
+T& applicationStatic(Make make) {
+    static std::optional<T> value;
+    if (!value) {
+        value.emplace(make());
+        qAddPostRoutine([] { value.reset(); });
+    }
+    return *value;
+}
+
+}  // namespace ui::compat
