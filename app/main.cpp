@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QLocale>
 
 #include "experiment/form1.h"
 #include "ui/form1_window.h"
@@ -20,7 +19,7 @@ int main(int argc, char* argv[]) {
     ui::installQtRussian();
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
-    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
+    form.setDecimalSeparator(ui::userDecimalSeparator());
     ui::Form1Window window(form);
     form.form1_Load();
     window.showCentred();

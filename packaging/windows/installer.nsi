@@ -5,7 +5,9 @@
 ; on the command line installs for the current user in either case. /S installs and uninstalls
 ; silently. The uninstaller removes every file, shortcut and registry key the installer made.
 ; makensis is given VERSION, PROGRAM, LICENSE_FILE, README_FILE, ICON_FILE and OUTPUT_FILE.
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs where the program runs, and sees the 64-bit
+; registry and Program Files as the program does.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
@@ -13,7 +15,6 @@ RequestExecutionLevel user
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 !define NAME "Метод Стокса"
 !define PUBLISHER "stokes-demo developers"
@@ -48,9 +49,6 @@ Var AllUsers
 
 ; For all users only when started as administrator and not asked otherwise.
 Function .onInit
-    ${If} ${RunningX64}
-        SetRegView 64
-    ${EndIf}
     StrCpy $AllUsers 0
     UserInfo::GetAccountType
     Pop $0
@@ -98,9 +96,6 @@ SectionEnd
 
 ; The uninstaller serves the installation it lies in: for all users when HKLM names its folder.
 Function un.onInit
-    ${If} ${RunningX64}
-        SetRegView 64
-    ${EndIf}
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == $INSTDIR
         SetShellVarContext all

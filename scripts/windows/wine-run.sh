@@ -88,7 +88,8 @@ export WINEPREFIX=$prefix
 status=0
 wine "$@" || status=$?
 if [[ -n $own_display ]]; then
-    wineserver --kill 2>/dev/null || true
+    # What the program started (an uninstaller's copy of itself) ends before the display does.
+    wineserver --wait 2>/dev/null || true
     kill "$own_display" 2>/dev/null || true
 fi
 [[ -z $log || ! -f $log ]] || cat "$log"

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <array>
 #include <cfloat>
@@ -485,12 +486,16 @@ void Form1WindowRunTest::shouldRepaintOnlyWhatTickChanged() {
     QFETCH(bool, ballTick);
     QFETCH(QRect, within);
 
+    // The text cursor of the field that takes the focus from «Старт» blinks on real time, and a
+    // blink repaints the canvas under the field: on a slow machine (Wine under load) one falls
+    // within the tick.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime =
+        qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     experiment::Form1& form = *fixture_.form;
     pressStart();
     flushEvents();
-    // What Start changed is painted now: on Windows part of it may still wait on the platform's
-    // update timer after the events are flushed.
-    fixture_.canvas()->repaint();
     PaintRecorder recorder(fixture_.canvas());
     const float before = form.bal.Top;
     if (ballTick) {
