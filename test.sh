@@ -25,3 +25,11 @@ ctest --test-dir build/debug --output-on-failure --parallel "$jobs"
 scripts/sanitize.sh
 # A short run of each fuzz target when clang is installed.
 scripts/fuzz.sh --smoke
+# The build, the core and offscreen suites and the Debian package on Debian 11 (Qt 5.15, g++ 10,
+# CMake 3.18) and Debian 13 (Qt 6.8, g++ 14), each in a minimal chroot kept between runs
+# (docs/packaging.md); chroots need root.
+if [[ $(id -u) == 0 ]]; then
+    scripts/debian-releases.sh bullseye trixie
+else
+    echo "Debian 11 and 13 builds skipped: making their chroots needs root"
+fi

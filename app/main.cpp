@@ -1,10 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "experiment/form1.h"
 #include "ui/form1_window.h"
 #include "ui/qt_compat.h"
 #include "ui/translation.h"
+
+namespace {
+
+// What Qt says while the application connects to the window system, held back until it has
+// connected: without a display Qt ends the program with a fatal message, after lines in English
+// about its platform plugins that would only bury the one that says what is wrong.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler qtMessageHandler = nullptr;
+
+void holdStartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "stokes-demo: программе нужен графический сеанс (дисплей X или Wayland), "
+            "а его нет\n"
+            "stokes-demo: the program needs a graphical session (an X display or "
+            "Wayland), and there is none\n",
+            stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Set before the application exists, so the first window already carries them (on X11
@@ -15,7 +48,14 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationDomain(QStringLiteral("stokes-demo.github.io"));
     QGuiApplication::setDesktopFileName(QStringLiteral(STOKES_APP_ID));
     ui::compat::enableHighDpiScaling();
+    qtMessageHandler = qInstallMessageHandler(holdStartUpMessage);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtMessageHandler);
+    for (const HeldMessage& held : heldMessages) {
+        qtMessageHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.c_str()),
+                         held.text);
+    }
+    heldMessages.clear();
     ui::installQtRussian();
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.

@@ -235,8 +235,10 @@ int main(int argc, char* argv[]) {
     const double cpu = run.at("run_cpu_us") / run.at("run_wall_us");
     bench::PrintFigure(
         {"CPU of a run (" + platform + ")", cpu, "wall time", "< 0.005", cpu < 0.005,
-         bench::Format("%.1f ms of CPU in %.2f s, %.2f %% of one core", run.at("run_cpu_us") / 1000,
-                       run.at("run_wall_us") / 1e6, cpu * 100)});
+         bench::Format("%.1f ms of CPU in %.2f s, %.2f %% of one core; the one-label window, "
+                       "changing its text as often, %.2f %%",
+                       run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6, cpu * 100,
+                       100 * baselineRun.at("run_cpu_us") / baselineRun.at("run_wall_us"))});
 
     constexpr double kBallInterval = 62e6;  // ns
     bench::PrintFigure(Within(

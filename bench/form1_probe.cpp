@@ -11,6 +11,7 @@
 #include "bench/window_probe.h"
 #include "experiment/form1.h"
 #include "ui/form1_window.h"
+#include "ui/translation.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char* argv[]) {
     const std::int64_t spawnedAt = bench::TakeSpawnTime(argc, argv);
     // As the program starts.
     QApplication application(argc, argv);
+    ui::installQtRussian();
     experiment::Form1 form;
     form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
     ui::Form1Window window(form);

@@ -89,7 +89,74 @@ struct Control {
     Shows shows = {};
     // Labels: the input a screen reader names after the label.
     Shows buddy = {};
+
+    // The same label, naming `input` for a screen reader.
+    constexpr Control naming(Shows input) const {
+        Control row = *this;
+        row.buddy = input;
+        return row;
+    }
 };
+
+// The rows of the tables, one function for each shape of row, so that a table reads as a list
+// of controls.
+
+// A part with a box and a look alone: a picture, a line, the hatched rectangle.
+constexpr Control part(Kind kind, const char* name, Box box, Look look = Look::Text) {
+    return {.kind = kind, .name = name, .box = box, .look = look};
+}
+
+// A label with a text of its own.
+constexpr Control label(const char* name, Box box, const char* text, Look look = Look::Text,
+                        Sizing sizing = Sizing::FixedBox,
+                        Qt::AlignmentFlag alignment = Qt::AlignLeft) {
+    return {.kind = Kind::Label,
+            .name = name,
+            .box = box,
+            .look = look,
+            .sizing = sizing,
+            .alignment = alignment,
+            .text = text};
+}
+
+// A label that shows the caption of the store's label; `description` says what that is.
+constexpr Control storeLabel(experiment::Label experiment::Form1::*shown, Box box,
+                             const char* description, Look look = Look::Text,
+                             Sizing sizing = Sizing::FixedBox) {
+    return {.kind = Kind::Label,
+            .box = box,
+            .look = look,
+            .sizing = sizing,
+            .description = description,
+            .shows = shown};
+}
+
+// The ball at its box; the store moves its top.
+constexpr Control ball(experiment::Shape experiment::Form1::*shown, Box box) {
+    return {.kind = Kind::Ball, .box = box, .shows = shown};
+}
+
+// A text box, combo box or button of the store, with its place in the focus order and its name
+// for a screen reader.
+constexpr Control input(Kind kind, Shows shown, Box box, int focusPlace,
+                        const char* accessibleName) {
+    return {.kind = kind,
+            .box = box,
+            .accessibleName = accessibleName,
+            .focusPlace = focusPlace,
+            .shows = shown};
+}
+
+// A button that shows none of the store's.
+constexpr Control idleButton(const char* name, Box box, const char* caption, int focusPlace,
+                             const char* accessibleName) {
+    return {.kind = Kind::Button,
+            .name = name,
+            .box = box,
+            .text = caption,
+            .accessibleName = accessibleName,
+            .focusPlace = focusPlace};
+}
 
 // Whether each row that must show a control of the store shows one of its kind, and each other
 // row has a name of its own; and whether the focus places are 1, 2, 3... without a gap.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 
 #include "qt_compat.h"
@@ -21,9 +22,17 @@ QString installedFamily(const QStringList& families) {
     return found != families.end() ? *found : QString();
 }
 
+// The width at 100 px of a line of the windows' texts in Liberation Sans and in Liberation Serif,
+// whose metrics (those of the design's faces) the fixed labels are laid out for; Arimo and Tinos
+// share them.
+constexpr qreal kSansReferenceWidth = 4302.95;
+constexpr qreal kSerifReferenceWidth = 3943.58;
+constexpr int kMetricCompatibleFaces = 2;
+
 QFont designFont(const QStringList& families, const QString& installed, QFont::StyleHint styleHint,
-                 qreal pointSize) {
+                 qreal pointSize, bool bold, int stretch) {
     QFont font;
+    font.setBold(bold);
     // Only the installed face is named: a font naming several families makes Qt ask fontconfig
     // at once for the fallback faces of each, which only a missing glyph needs.
     if (!installed.isEmpty()) {
@@ -39,7 +48,21 @@ QFont designFont(const QStringList& families, const QString& installed, QFont::S
     // keep the face's own metrics whatever hinting the desktop asks for; full hinting would
     // widen "Расстояние между метками (м):" to 165 pixels, past its designed 164.
     font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStretch(stretch);
     return font;
+}
+
+// How far the face the design font resolves to is narrowed: not at all where a face with the
+// design's metrics is installed, else as far as its texts need to take no more room than in
+// Liberation's. A wider face would have the fixed labels cut their texts (without the fonts,
+// Debian's DejaVu Sans showed "Диаметр дробинки (м" and "Вязкость").
+int designStretch(const QStringList& families, const QString& installed, QFont::StyleHint styleHint,
+                  qreal referenceWidth) {
+    if (families.indexOf(installed) >= 0 && families.indexOf(installed) < kMetricCompatibleFaces) {
+        return 100;
+    }
+    QFont font = designFont(families, installed, styleHint, 75.0, false, 100);
+    return stretchToFit(font, referenceWidth);
 }
 
 }  // namespace
@@ -75,18 +98,47 @@ int pixelSizeForPoints(qreal pointSize) {
     return qRound(pointSize * 96.0 / 72.0);
 }
 
+QString referenceText() {
+    return QStringLiteral(
+        "Расстояние между метками (м): Диаметр дробинки Вязкость кг/(м*с) "
+        "Parameters 0123456789");
+}
+
+int stretchToFit(QFont font, qreal referenceWidth) {
+    font.setPixelSize(100);
+    const QString text = referenceText();
+    // Each step asks the font database anew: a narrower stretch may bring a condensed face of
+    // the family instead of a synthesised one.
+    const auto widthAt = [&font, &text](int stretch) {
+        font.setStretch(stretch);
+        return QFontMetricsF(font).horizontalAdvance(text);
+    };
+    int stretch = 100;
+    for (qreal width = widthAt(stretch); width > referenceWidth && stretch > 50;
+         width = widthAt(stretch)) {
+        stretch = std::min(stretch - 1, static_cast<int>(stretch * referenceWidth / width));
+    }
+    // The estimate may overshoot by a step where the face's widths do not scale evenly.
+    while (stretch < 100 && widthAt(stretch + 1) <= referenceWidth) {
+        ++stretch;
+    }
+    return stretch;
+}
+
 QFont sansFont(qreal pointSize, bool bold, bool underline) {
     static const QString installed = installedFamily(sansFamilies());
-    QFont font = designFont(sansFamilies(), installed, QFont::SansSerif, pointSize);
-    font.setBold(bold);
+    static const int stretch =
+        designStretch(sansFamilies(), installed, QFont::SansSerif, kSansReferenceWidth);
+    QFont font = designFont(sansFamilies(), installed, QFont::SansSerif, pointSize, bold, stretch);
     font.setUnderline(underline);
     return font;
 }
 
 QFont serifFont(qreal pointSize, bool bold, bool italic) {
     static const QString installed = installedFamily(serifFamilies());
-    QFont font = designFont(serifFamilies(), installed, QFont::Serif, pointSize);
-    font.setBold(bold);
+    static const int stretch =
+        designStretch(serifFamilies(), installed, QFont::Serif, kSerifReferenceWidth);
+    QFont font = designFont(serifFamilies(), installed, QFont::Serif, pointSize, bold, stretch);
     font.setItalic(italic);
     return font;
 }

@@ -20,6 +20,12 @@ QFont defaultFont();
 QStringList sansFamilies();
 QStringList serifFamilies();
 
+// A line of the windows' texts, and the stretch (QFont::setStretch, in percent, at most 100)
+// at which `font` shows it no wider than `referenceWidth` pixels at 100 px: a face without the
+// design's metrics is narrowed by it so that the fixed labels keep their texts whole.
+QString referenceText();
+int stretchToFit(QFont font, qreal referenceWidth);
+
 // The pixel size of a point size at 96 dots per inch (8.25 pt is 11 px).
 int pixelSizeForPoints(qreal pointSize);
 

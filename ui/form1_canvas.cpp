@@ -227,8 +227,21 @@ void DrawnBall::draw(QPainter& painter, const QPalette& palette) const {
     painter.setWorldTransform(toDevice.inverted(), true);
     const QRect box = toDevice.mapRect(QRectF(disc)).toRect();
     const int outline = std::max(1, qRound(toDevice.m11()));
-    fillDisc(painter, box, palette.color(QPalette::WindowText));
-    fillDisc(painter, box.adjusted(outline, outline, -outline, -outline), QColor(64, 64, 64));
+    const QColor outlineColour = palette.color(QPalette::WindowText);
+    if (image_.size() != box.size() || imageOutline_ != outlineColour ||
+        imageOutlineWidth_ != outline) {
+        // Every pixel of the disc is opaque and every other one untouched, so the copy lays
+        // down exactly the pixels that filling the disc would.
+        image_ = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+        QPainter onImage(&image_);
+        const QRect local(QPoint(), box.size());
+        fillDisc(onImage, local, outlineColour);
+        fillDisc(onImage, local.adjusted(outline, outline, -outline, -outline), QColor(64, 64, 64));
+        imageOutline_ = outlineColour;
+        imageOutlineWidth_ = outline;
+    }
+    painter.drawImage(box.topLeft(), image_);
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineF>
 #include <QRect>
@@ -84,6 +85,11 @@ class DrawnBall : public QObject, public Drawable {
     Form1Canvas* canvas_;
     QRectF box_;
     double top_;
+    // The disc as last drawn, in device pixels, and the outline's colour and width it was drawn
+    // with: a tick copies it instead of filling the disc row by row again.
+    mutable QImage image_;
+    mutable QColor imageOutline_;
+    mutable int imageOutlineWidth_ = 0;
 };
 
 // The window's client area: draws the labels, lines, pictures and the ball, back to front in the

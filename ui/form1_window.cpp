@@ -26,6 +26,7 @@
 #include "input_block.h"
 #include "pictures.h"
 #include "placement.h"
+#include "qt_compat.h"
 #include "twips.h"
 #include "window_system_events.h"
 
@@ -285,7 +286,7 @@ void Form1Window::build() {
     }
     std::sort(focusOrder.begin(), focusOrder.end());
     for (std::size_t place = 1; place < focusOrder.size(); ++place) {
-        QWidget::setTabOrder(focusOrder[place - 1].second, focusOrder[place].second);
+        compat::setTabOrder(focusOrder[place - 1].second, focusOrder[place].second);
     }
     if (!focusOrder.empty()) {
         focusOrder.front().second->setFocus();

@@ -62,7 +62,7 @@ void InputBlock::setBlocked(bool blocked) {
         QCoreApplication::instance()->removeEventFilter(this);
     QAccessible::State changed;
     changed.disabled = true;
-    for (QWidget* widget : window_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* widget : window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         QAccessibleStateChangeEvent event(widget, changed);
         QAccessible::updateAccessibility(&event);
     }

@@ -7,9 +7,11 @@
 // have.
 
 #include <QAction>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QList>
 #include <QObject>
 #include <QPainter>
@@ -87,6 +89,25 @@ inline void enableHighDpiScaling() {
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
+}
+
+// QWidget::setTabOrder. An editable combo box's edit field stays in the focus chain where it was
+// made, and Qt 5.15.2 (Debian 11) takes it for its combo box when it looks for the widget before
+// another: Shift+Tab from the widget after the last combo box went back to that combo box. Under
+// Qt 5 the field is moved right behind its combo box, where it is passed over.
+inline void setTabOrder(QWidget* first, QWidget* second) {
+    QWidget::setTabOrder(first, second);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    auto* combo = qobject_cast<QComboBox*>(first);
+    QLineEdit* edit = combo != nullptr ? combo->lineEdit() : nullptr;
+    if (edit != nullptr) {
+        // Without its focus proxy for a moment, as setTabOrder would put the combo box itself.
+        edit->setFocusProxy(nullptr);
+        QWidget::setTabOrder(combo, edit);
+        QWidget::setTabOrder(edit, second);
+        edit->setFocusProxy(combo);
+    }
 #endif
 }
 

@@ -21,16 +21,20 @@ endif()
 control_field(Depends depends)
 message(STATUS "Depends: ${depends}")
 
+string(REPLACE "." "\\." VERSION_PATTERN "${VERSION}")
+string(REPLACE "+" "\\+" VERSION_PATTERN "${VERSION_PATTERN}")
+
 # One row per requirement: a control field and a pattern its value must match. Depends is
 # computed from the libraries the program links directly; Qt's GUI library may come only
 # through its widgets library, so it is not asked for.
 set(expected_fields
     "Package=^stokes-demo$"
-    "Version=^2\\.0$"
+    "Version=^${VERSION_PATTERN}$"
     "Section=^education$"
     "Depends=(^|, )libc6 \\("
     "Depends=(^|, )libstdc\\+\\+6 \\("
-    "Recommends=^fonts-liberation, ${QT_TRANSLATIONS}$"
+    "Depends=(^|, )fonts-liberation(, |$)"
+    "Recommends=^${QT_TRANSLATIONS}$"
     "Description=^falling-ball viscosity measurement for the physics lab\n .*Stokes' law"
 )
 foreach(library IN LISTS QT_PACKAGES)

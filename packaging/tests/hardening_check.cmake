@@ -6,23 +6,37 @@
 # them the compile commands of the program's sources are read instead.
 # Debian 12's flags ask for no control-flow protection (-fcf-protection), so it is not required.
 #   cmake -DPROGRAM=... -DCOMPILE_COMMANDS=... -DSOURCE_DIR=... -P hardening_check.cmake
-execute_process(COMMAND hardening-check --nofortify --nocfprotection ${PROGRAM}
+# Branch protection is an arm64 feature that Debian 13's hardening-check asks of amd64 too; the
+# option that leaves it out is as new as the check.
+set(options --nofortify --nocfprotection)
+execute_process(COMMAND hardening-check --help OUTPUT_VARIABLE help ERROR_VARIABLE help)
+if(help MATCHES "--nobranchprotection")
+    list(APPEND options --nobranchprotection)
+endif()
+execute_process(COMMAND hardening-check ${options} ${PROGRAM}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message(STATUS "${output}")
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "hardening-check failed (${result})")
 endif()
 
-file(READ ${COMPILE_COMMANDS} commands)
-string(JSON count LENGTH "${commands}")
-math(EXPR last "${count} - 1")
+# CMake writes each entry's fields one to a line, the command before the file; read line by line,
+# as Debian 11's CMake 3.18 has no string(JSON). Only those two lines are read: the file's opening
+# "[" would hold the whole list together as one element.
+file(STRINGS ${COMPILE_COMMANDS} lines REGEX "^ *\"(command|file)\": ")
 set(checked 0)
-foreach(index RANGE ${last})
-    string(JSON file GET "${commands}" ${index} file)
+foreach(line IN LISTS lines)
+    if(line MATCHES "^ *\"command\": \"(.*)\",?$")
+        set(command "${CMAKE_MATCH_1}")
+        continue()
+    endif()
+    if(NOT line MATCHES "^ *\"file\": \"(.*)\",?$")
+        continue()
+    endif()
+    set(file "${CMAKE_MATCH_1}")
     if(NOT file MATCHES "^${SOURCE_DIR}/(app|ui|experiment)/")
         continue()
     endif()
-    string(JSON command GET "${commands}" ${index} command)
     foreach(flag "-D_FORTIFY_SOURCE=[1-9]" "-fstack-protector-strong")
         if(NOT command MATCHES " ${flag} ")
             message(FATAL_ERROR "${file} is compiled without ${flag}:\n${command}")

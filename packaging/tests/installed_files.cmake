@@ -7,7 +7,7 @@ set(installed_files
     share/applications/${app_id}.desktop
     share/metainfo/${app_id}.metainfo.xml
     share/doc/stokes-demo/copyright
-    share/doc/stokes-demo/changelog.gz
+    share/doc/stokes-demo/${CHANGELOG}.gz
     share/man/man1/stokes-demo.1.gz
     share/man/ru/man1/stokes-demo.1.gz
     share/icons/hicolor/scalable/apps/${app_id}.svg

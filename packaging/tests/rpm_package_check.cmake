@@ -52,6 +52,19 @@ foreach(library libc\\.so\\.6 libstdc\\+\\+\\.so\\.6
     endif()
 endforeach()
 
+# The fonts by the capability the distributions' font packages provide, Qt's translations
+# recommended under either of their names.
+foreach(font liberationsans liberationserif)
+    if(NOT requires MATCHES "(^|\n)font\\(${font}\\)(\n|$)")
+        message(FATAL_ERROR "Requires names no font(${font}):\n${requires}")
+    endif()
+endforeach()
+query(recommends --recommends)
+message(STATUS "Recommends:\n${recommends}")
+if(NOT recommends MATCHES "^\\(qt${QT_MAJOR}-qttranslations or qt${QT_MAJOR}-translations\\)\n?$")
+    message(FATAL_ERROR "Recommends names not Qt's translations:\n${recommends}")
+endif()
+
 query(scripts --scripts)
 string(REGEX MATCH "postinstall scriptlet[^\n]*\n(.*)postuninstall scriptlet[^\n]*\n(.*)$" _
     "${scripts}")

@@ -250,8 +250,9 @@ def check_about(d, app, main):
         d.xdotool("mousemove", box.x + box.width // 2, box.y + box.height // 2, "click", "1")
     d.wait_for(lambda: about_id not in d.windows(main.pid), 10, "OK's press closes About")
     if pressable:
+        # Qt's timer of the press is a coarse one, which may end up to 5 % early: 95 ms.
         desktop.check(
-            time.monotonic() - started > 0.225,
+            time.monotonic() - started > 0.095 + 0.125,
             "About closed %.3f s after the press, without the pause" % (time.monotonic() - started),
         )
     d.wait_for(lambda: top_window(app, ABOUT) is None, 10, "About leaves the tree")

@@ -94,7 +94,7 @@ class AboutWindowTest : public QObject {
         QApplication::processEvents();
         QVERIFY(!about_->isMinimized());
         QVERIFY(about_->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), about_);
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about_; }));
     }
 
     // The window system keeps a copy of every icon it is given, so each new window must bring
@@ -322,7 +322,7 @@ class AboutWindowTest : public QObject {
         if (okActions != nullptr) {
             okActions->doAction(QAccessibleActionInterface::pressAction());
             // The event loop that releases the button also deletes the closed window.
-            QTRY_VERIFY(about_.isNull());
+            QVERIFY(QTest::qWaitFor([&] { return about_.isNull(); }));
         } else {
             QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(5, 5));
             QVERIFY(!about_->isVisible());

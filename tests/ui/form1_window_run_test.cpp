@@ -183,7 +183,7 @@ void Form1WindowRunTest::shouldLandBallOnRealTimers() {
     QVERIFY(timer("time2")->isActive());
     QCOMPARE(timer("time2")->interval(), 1000);
 
-    QTRY_VERIFY_WITH_TIMEOUT(form.bal.Top == 6720.0F, 5000);
+    QVERIFY(QTest::qWaitFor([&] { return form.bal.Top == 6720.0F; }, 5000));
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
     QCOMPARE(fixture_.ball()->top(), 6720.0);
@@ -242,13 +242,13 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
     QVERIFY(!form.form1.Enabled);
     // The run goes on behind the About window.
     const float top = form.bal.Top;
-    QTRY_VERIFY_WITH_TIMEOUT(form.bal.Top > top, 2000);
+    QVERIFY(QTest::qWaitFor([&] { return form.bal.Top > top; }, 2000));
     QVERIFY(timer("time2")->isActive());
 
     about->close();
     QVERIFY(fixture_.takesInput());
     QVERIFY(form.form1.Enabled);
-    QTRY_VERIFY(topLevel("about") == nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return topLevel("about") == nullptr; }));
     // The keyboard goes back to where it was.
     QCOMPARE(fixture_.window->focusWidget(), find("ro2"));
 
@@ -270,14 +270,14 @@ void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
     QWidget other;
     other.show();
     other.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
     const QImage inactive = window.grab().toImage();
     other.close();
 
     window.findChild<QAction*>("help")->trigger();
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
-    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about; }));
     const QString changed = support::firstDifference(window.grab().toImage(), inactive);
     QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("behind About: ") + changed));
 
@@ -290,8 +290,8 @@ void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
     k1->click();
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
     typeText(r1, QStringLiteral("5"));
-    QWheelEvent wheel(QPointF(5, 5), ro1->mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(ro1->mapToGlobal(QPoint(5, 5))), {}, {0, -120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(ro1, &wheel);
     window.findChild<QAction*>("help")->trigger();
     flushEvents();
@@ -325,7 +325,7 @@ void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
 void Form1WindowRunTest::shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard() {
     ui::Form1Window& window = *fixture_.window;
     window.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
     QWidget* r3 = find("r3");
     r3->setFocus(Qt::TabFocusReason);
     QTest::keyClick(r3, Qt::Key_Alt);
@@ -333,11 +333,11 @@ void Form1WindowRunTest::shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard()
     QTest::keyClick(window.menuBar(), Qt::Key_Return);
     auto* about = qobject_cast<ui::AboutWindow*>(topLevel("about"));
     QVERIFY(about != nullptr);
-    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about; }));
 
     about->ok_Click();
     QVERIFY(fixture_.takesInput());
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
     QCOMPARE(QApplication::focusWidget(), r3);
 }
 
@@ -367,7 +367,7 @@ void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QVERIFY(about->windowHandle()->transientParent() == nullptr);
     if (minimised) {
         about->showMinimized();
-        QTRY_VERIFY(about->isMinimized());
+        QVERIFY(QTest::qWaitFor([&] { return about->isMinimized(); }));
     }
 
     switch (way) {
@@ -387,7 +387,7 @@ void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QVERIFY(!fixture_.takesInput());
     QCOMPARE(topLevel("about"), about);
     QVERIFY(!about->isMinimized());
-    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about; }));
     about->close();
     QVERIFY(fixture_.takesInput());
     QVERIFY(fixture_.window->close());
@@ -456,7 +456,7 @@ void Form1WindowRunTest::shouldReportStartWithoutResult() {
 
     auto* box = fixture_.window->findChild<QMessageBox*>("noResult");
     QVERIFY(box != nullptr);
-    QTRY_VERIFY(box->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return box->isVisible(); }));
     QCOMPARE(box->text(), message);
     QCOMPARE(box->windowTitle(), fixture_.window->windowTitle());
     QCOMPARE(box->icon(), QMessageBox::Warning);

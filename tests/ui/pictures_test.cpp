@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QtTest>
 #include <functional>
@@ -97,6 +98,8 @@ class PicturesTest : public QObject {
 
     void fontsShouldResolveToInstalledCyrillicFaces_data();
     void fontsShouldResolveToInstalledCyrillicFaces();
+    void widerFacesShouldBeNarrowedToTheDesignWidth_data();
+    void widerFacesShouldBeNarrowedToTheDesignWidth();
     void labelsShouldKeepClearOfTheirNeighbours_data();
     void labelsShouldKeepClearOfTheirNeighbours();
     void aboutTitleShouldWrapIntoItsTwoLines();
@@ -334,6 +337,42 @@ void PicturesTest::fontsShouldResolveToInstalledCyrillicFaces() {
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), font.bold());
     QCOMPARE(info.italic(), font.italic());
+}
+
+// A face without the design's metrics is narrowed until the windows' texts take no more room
+// than in Liberation's, and no further; Liberation's own faces are left as they are.
+void PicturesTest::widerFacesShouldBeNarrowedToTheDesignWidth_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("design");
+
+    QTest::newRow("DejaVu Sans for Liberation Sans") << "DejaVu Sans"
+                                                     << "Liberation Sans";
+    QTest::newRow("DejaVu Serif for Liberation Serif") << "DejaVu Serif"
+                                                       << "Liberation Serif";
+    QTest::newRow("Liberation Sans itself") << "Liberation Sans"
+                                            << "Liberation Sans";
+    QTest::newRow("Liberation Serif itself") << "Liberation Serif"
+                                             << "Liberation Serif";
+}
+
+void PicturesTest::widerFacesShouldBeNarrowedToTheDesignWidth() {
+    QFETCH(QString, family);
+    QFETCH(QString, design);
+    const auto width = [](const QString& name, int stretch) {
+        QFont font(name);
+        font.setPixelSize(100);
+        font.setStretch(stretch);
+        return QFontMetricsF(font).horizontalAdvance(ui::referenceText());
+    };
+    const qreal designWidth = width(design, 100);
+    const int stretch = ui::stretchToFit(QFont(family), designWidth);
+    QVERIFY2(width(family, stretch) <= designWidth, qPrintable(QString::number(stretch)));
+    if (family == design) {
+        QCOMPARE(stretch, 100);
+    } else {
+        QVERIFY2(stretch < 100 && width(family, stretch + 1) > designWidth,
+                 qPrintable(QString::number(stretch)));
+    }
 }
 
 void PicturesTest::labelsShouldKeepClearOfTheirNeighbours_data() {

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds and tests the program on other Debian releases, each in a minimal chroot made with
+# debootstrap from the archive this machine's apt is configured with: configure, build, the core
+# suites, the offscreen Qt suites and the packaging checks, among them the .deb built there with
+# its own computed dependencies and a revision that names the release (2.0-1~deb11), and lintian.
+#   scripts/debian-releases.sh [RELEASE...]       bullseye (the default with trixie), bookworm, trixie
+# The chroots stay in STOKES_CHROOT_CACHE (default /var/cache/stokes-demo/chroots) between runs,
+# with the packages the build needs; each run copies the source in anew and builds from nothing.
+# The packages land in build/releases/RELEASE/. Needs root (debootstrap, chroot, mount).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+jobs=$(nproc)
+releases=("$@")
+((${#releases[@]})) || releases=(bullseye trixie)
+
+# The first Debian archive (not the security one) in apt's sources, in either format.
+archive() {
+    local uri
+    uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n' | grep -E '/debian/?$' | head -n 1 || true)
+    if [[ -z $uri ]]; then
+        uri=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            awk '$1 == "deb" && $2 ~ /\/debian\/?$/ { print $2; exit }' || true)
+    fi
+    [[ -n $uri ]] || {
+        echo "no Debian archive in /etc/apt's sources" >&2
+        return 1
+    }
+    echo "$uri"
+}
+
+# Runs a command as root in the chroot, in a mount namespace of its own: /proc and /dev/shm are
+# mounted there and go away with the command, so nothing is left mounted in the cache.
+in_chroot() {
+    local root=$1
+    shift
+    unshare --mount --fork chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive /bin/sh -c \
+        'mount -t proc proc /proc && mount -t tmpfs tmpfs /dev/shm && exec "$@"' sh "$@"
+}
+
+# What the build and the checks need there: the build's own list, with Qt 5.15's packages where
+# the release has no Qt 6 (Debian 11), and the Debian packaging checks' tools.
+packages_for() {
+    local release=$1
+    grep -hv '^#' scripts/build-packages.txt | while read -r package; do
+        if [[ $release == bullseye ]]; then
+            case $package in
+                qt6-base-dev) package=qtbase5-dev ;;
+                qt6-svg-dev) package=libqt5svg5-dev ;;
+                qt6-translations-l10n) package=qttranslations5-l10n ;;
+            esac
+        fi
+        echo "$package"
+    done
+    # rpmbuild and rpmlint stay out: the RPM package is built and checked on this machine.
+    grep -hv '^#' scripts/packaging-packages.txt | grep -vx 'rpm\|rpmlint'
+}
+
+scripts/ensure-packages.sh debootstrap
+mkdir -p "$cache"
+for release in "${releases[@]}"; do
+    case $release in
+        bullseye) revision=1~deb11 ;;
+        bookworm) revision=1~deb12 ;;
+        trixie) revision=1~deb13 ;;
+        *)
+            echo "unknown release $release (bullseye, bookworm or trixie)" >&2
+            exit 2
+            ;;
+    esac
+    root=$cache/$release
+    started=$SECONDS
+    if [[ ! -e $root/.stokes-base ]]; then
+        echo "== $release: a minimal system from $(archive)"
+        rm -rf "$root" "$root.new"
+        debootstrap --variant=minbase "$release" "$root.new" "$(archive)" >"$cache/$release.log"
+        touch "$root.new/.stokes-base"
+        mv "$root.new" "$root"
+    fi
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    wanted=$(packages_for "$release" | sort -u)
+    if [[ $(cat "$root/.stokes-packages" 2>/dev/null) != "$wanted" ]]; then
+        echo "== $release: installing the build's packages"
+        mapfile -t list <<<"$wanted"
+        in_chroot "$root" apt-get update -q >/dev/null
+        in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
+        in_chroot "$root" apt-get clean
+        echo "$wanted" >"$root/.stokes-packages"
+    fi
+
+    echo "== $release: building and testing"
+    rm -rf "$root/work"
+    mkdir -p "$root/work/src"
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - -cf - | tar -C "$root/work/src" -xf -
+    # ctest runs in its folder: Debian 11's CMake 3.18 has no --test-dir.
+    in_chroot "$root" /bin/sh -ec "
+        cmake -S /work/src -B /work/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DSTOKES_DEBIAN_REVISION=$revision >/work/configure.log
+        grep -E '^-- (Qt|Numbers)' /work/configure.log || true
+        cmake --build /work/build --parallel $jobs
+        cd /work/build
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $jobs --label-exclude desktop
+    "
+    mkdir -p "build/releases/$release"
+    cp "$root"/work/build/packaging/tests/debian/stokes-demo_*.deb "build/releases/$release/"
+    echo "== $release: passed in $((SECONDS - started)) s; build/releases/$release/$(
+        cd "build/releases/$release" && ls -t ./*.deb | head -n 1 | cut -c3-)"
+done
