@@ -323,6 +323,12 @@ void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
 // Opened from the keyboard (Alt, then Return on "?"), About takes the focus from the menu bar;
 // once it has closed, the focus is back on the control that had it before Alt.
 void Form1WindowRunTest::shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard() {
+    // The menu bar gives the focus back as it leaves its keyboard mode, after the action has run,
+    // while the window still holds the focus: X and Windows activate a window shown meanwhile
+    // later, Qt's minimal platform (the Windows build's tests under Wine) at once.
+    if (QGuiApplication::platformName() == QLatin1String("minimal")) {
+        QSKIP("the minimal platform activates a window as it is shown");
+    }
     ui::Form1Window& window = *fixture_.window;
     window.activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
