@@ -611,8 +611,10 @@ void Form1WindowRunTest::shouldDrawGlassTopOnWholePixels() {
             farRim += y < 50 * r && colour == Qt::black ? 1 : 0;
         }
         if (x >= 56 * r && x < 157 * r) {
-            QVERIFY2(farRim > 0,
-                     qPrintable(QStringLiteral("far rim: device column %1 is not inked").arg(x)));
+            QVERIFY2(farRim >= r, qPrintable(QStringLiteral("far rim: device column %1 holds %2 "
+                                                            "black pixels")
+                                                 .arg(x)
+                                                 .arg(farRim)));
         }
     }
 }
