@@ -311,6 +311,10 @@ void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
         QVERIFY(interface != nullptr);
         QVERIFY(interface->state().disabled);
     }
+    QAccessibleInterface* help =
+        QAccessible::queryAccessibleInterface(window.findChild<QAction*>("help"));
+    QVERIFY(help != nullptr);
+    QVERIFY(help->state().disabled);
     QVERIFY(window.isEnabled());
     QVERIFY(k1->isEnabled());
 
