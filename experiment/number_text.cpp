@@ -95,7 +95,7 @@ double convertDecimal(std::string_view text, std::size_t& length) {
 }
 
 // printf's %.15g is what to_chars' general format with a precision is defined by.
-std::size_t FormatGeneral15(double value, char* buffer, std::size_t size) {
+std::size_t formatGeneral15(double value, char* buffer, std::size_t size) {
     const locale_t previous = uselocale(classicLocale());
     const int written = std::snprintf(buffer, size, "%.15g", value);
     uselocale(previous);
@@ -148,7 +148,7 @@ double convertDecimal(std::string_view text, std::size_t& length) {
     return value;
 }
 
-std::size_t FormatGeneral15(double value, char* buffer, std::size_t size) {
+std::size_t formatGeneral15(double value, char* buffer, std::size_t size) {
     const auto result = std::to_chars(buffer, buffer + size, value, std::chars_format::general, 15);
     return static_cast<std::size_t>(result.ptr - buffer);
 }
@@ -160,7 +160,8 @@ std::size_t FormatGeneral15(double value, char* buffer, std::size_t size) {
 // converts to 0).
 double convertLeading(std::string_view text, bool negative, std::size_t& length) {
     const double value = convertDecimal(text, length);
-    return negative ? -value : value;
+    // A sign before no number ("-.") reads as 0, not as a zero with a sign.
+    return negative && length > 0 ? -value : value;
 }
 
 // The same for a text that holds nothing but the number.
@@ -216,7 +217,7 @@ std::string FormatNumber(double value, std::string_view decimalSeparator) {
         return "0";
     }
     char buffer[32];
-    const std::size_t length = FormatGeneral15(value, buffer, sizeof buffer);
+    const std::size_t length = formatGeneral15(value, buffer, sizeof buffer);
     std::string text;
     text.reserve(length + decimalSeparator.size());
     for (const char* p = buffer; p != buffer + length; ++p) {

@@ -84,6 +84,47 @@ qreal strokeOnWholePixels(qreal place, qreal width) {
     return std::floor(place - width / 2 + 0.5 + kTie) + width / 2;
 }
 
+// The rows of device pixels whose middles lie between `from` and `to`, as a run in `column`.
+QRect pixelRun(int column, qreal from, qreal to) {
+    const int first = static_cast<int>(std::ceil(from - 0.5));
+    const int last = static_cast<int>(std::floor(to - 0.5));
+    return {column, first, 1, last - first + 1};
+}
+
+// Half the outline of an ellipse (the upper or the lower half), `width` device pixels wide, in
+// whole device pixels: the pixels whose middles lie within half the width of the ellipse, column
+// by column, so that each column holds at least `width` of them and nothing is blended. A pixel's
+// distance to the ellipse is taken as the ellipse's equation over its gradient there, which is
+// close enough within a pixel or two of the line.
+void fillHalfOutline(QPainter& painter, const QRectF& ellipse, qreal width, bool upper) {
+    const QPointF centre = ellipse.center();
+    const qreal a = ellipse.width() / 2;
+    const qreal b = ellipse.height() / 2;
+    const qreal reach = width / 2;
+    const auto within = [&](qreal x, qreal y) {
+        const qreal f = (x / a) * (x / a) + (y / b) * (y / b) - 1;
+        const qreal gradient = std::hypot(2 * x / (a * a), 2 * y / (b * b));
+        return gradient > 0 && std::abs(f) / gradient <= reach + 1e-9;
+    };
+    const int left = static_cast<int>(std::floor(centre.x() - a - reach));
+    const int right = static_cast<int>(std::ceil(centre.x() + a + reach));
+    const int top = static_cast<int>(std::floor(upper ? centre.y() - b - reach : centre.y()));
+    const int bottom = static_cast<int>(std::ceil(upper ? centre.y() : centre.y() + b + reach));
+    for (int column = left; column < right; ++column) {
+        int first = bottom;
+        int last = top - 1;
+        for (int row = top; row < bottom; ++row) {
+            const qreal y = row + 0.5 - centre.y();
+            if ((upper ? y <= 0 : y >= 0) && within(column + 0.5 - centre.x(), y)) {
+                first = std::min(first, row);
+                last = std::max(last, row);
+            }
+        }
+        if (last >= first)
+            painter.fillRect(QRect(column, first, 1, last - first + 1), Qt::black);
+    }
+}
+
 QColor mix(const QColor& from, const QColor& to, qreal share) {
     const auto channel = [share](int a, int b) { return qRound(a + (b - a) * share); };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
@@ -207,8 +248,7 @@ void drawGlassTop(QPainter& painter, const QRectF& box) {
     // drawn instead in pixels of the window (each of them several device pixels under a screen
     // scale), as wide as a unit rounded to whole pixels and moved onto whole pixels, so that it
     // shows black like the tube below it. The rims are curves, which no placement keeps on whole
-    // pixels: they are drawn without antialiasing, each pixel black or untouched, as a line of
-    // that width drawn pixel by pixel.
+    // pixels: they are laid down pixel by pixel, each black or untouched.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatio();
     const QTransform toPixels =
         painter.deviceTransform() * QTransform::fromScale(1 / ratio, 1 / ratio);
@@ -222,9 +262,23 @@ void drawGlassTop(QPainter& painter, const QRectF& box) {
     };
     const QRectF top = onWholePixels(QRectF(0, 0, 104, 38));
     const QRectF bottom = onWholePixels(QRectF(0, 38, 104, 38));
-    painter.setWorldTransform(toPixels.inverted(), true);
+    // From here on, device pixels.
+    const QTransform toDevice = QTransform::fromScale(ratio, ratio);
+    painter.setWorldTransform(painter.deviceTransform().inverted(), true);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    strokeCylinder(painter, top, bottom, width);
+    const QRectF deviceTop = toDevice.mapRect(top);
+    const QRectF deviceBottom = toDevice.mapRect(bottom);
+    const qreal deviceWidth = width * ratio;
+    fillHalfOutline(painter, deviceTop, deviceWidth, true);
+    fillHalfOutline(painter, deviceTop, deviceWidth, false);
+    fillHalfOutline(painter, deviceBottom, deviceWidth, false);
+    for (const qreal side : {deviceTop.left(), deviceTop.right()}) {
+        for (int column = static_cast<int>(std::ceil(side - deviceWidth / 2 - 0.5));
+             column + 0.5 < side + deviceWidth / 2; ++column) {
+            painter.fillRect(pixelRun(column, deviceTop.center().y(), deviceBottom.center().y()),
+                             Qt::black);
+        }
+    }
     painter.restore();
 }
 

@@ -78,6 +78,9 @@ TEST(ReadLeadingNumber, KeepsTheSignOfAZero) {
     EXPECT_TRUE(std::signbit(ReadLeadingNumber("-0")));
     EXPECT_FALSE(std::signbit(ReadLeadingNumber("1e-999")));
     EXPECT_FALSE(std::signbit(ReadLeadingNumber("-")));
+    // A sign and a period hold no number: the text reads as 0, not as a zero with a sign.
+    EXPECT_FALSE(std::signbit(ReadLeadingNumber("-.")));
+    EXPECT_FALSE(std::signbit(ReadLeadingNumber(" -.E5")));
 }
 
 struct FormatCase {
