@@ -33,3 +33,5 @@ if [[ $(id -u) == 0 ]]; then
 else
     echo "Debian 11 and 13 builds skipped: making their chroots needs root"
 fi
+# The Windows build: the program, its installer and archive, and their tests under Wine.
+scripts/windows/test.sh

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -60,7 +59,7 @@ int main(int argc, char* argv[]) {
     ui::installQtRussian();
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
-    form.setDecimalSeparator(QString(QLocale::system().decimalPoint()).toStdString());
+    form.setDecimalSeparator(ui::userDecimalSeparator());
     ui::Form1Window window(form);
     form.form1_Load();
     window.showCentred();

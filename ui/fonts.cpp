@@ -67,6 +67,19 @@ int designStretch(const QStringList& families, const QString& installed, QFont::
 
 }  // namespace
 
+#ifdef Q_OS_WIN
+// Windows has the design's own faces. Microsoft Sans Serif is the scalable face drawn to the
+// metrics of the bitmap MS Sans Serif, with Cyrillic in every edition of Windows; MS Sans Serif
+// itself comes second (on Windows the bitmap face, which has Cyrillic only where the system's
+// code page is Cyrillic).
+QStringList sansFamilies() {
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif")};
+}
+
+QStringList serifFamilies() {
+    return {QStringLiteral("Times New Roman")};
+}
+#else
 // Liberation Sans comes closest to the design's sans-serif labels: every label keeps clear of the
 // control beside it, where the wider DejaVu faces would run into the input fields.
 QStringList sansFamilies() {
@@ -79,6 +92,7 @@ QStringList serifFamilies() {
     return {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
             QStringLiteral("DejaVu Serif")};
 }
+#endif
 
 int pixelSizeForPoints(qreal pointSize) {
     return qRound(pointSize * 96.0 / 72.0);

@@ -2,6 +2,7 @@
 #include "translation.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 
@@ -13,6 +14,10 @@ bool installQtRussian(const QString& directory) {
         return false;
     }
     return QCoreApplication::installTranslator(translator.release());
+}
+
+std::string userDecimalSeparator() {
+    return QString(QLocale::system().decimalPoint()).toStdString();
 }
 
 }  // namespace ui

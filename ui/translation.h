@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "qt_compat.h"
 
@@ -12,5 +13,9 @@ namespace ui {
 // Returns false, and leaves Qt's texts as they are, when `directory` holds no Russian
 // translation of Qt.
 bool installQtRussian(const QString& directory = compat::qtTranslationsPath());
+
+// The decimal separator of the user's regional format, which the results are shown with: on
+// Linux the locale's (LC_NUMERIC, LANG), on Windows the one set in the regional settings.
+std::string userDecimalSeparator();
 
 }  // namespace ui

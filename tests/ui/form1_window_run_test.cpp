@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <array>
 #include <cfloat>
@@ -326,6 +327,12 @@ void Form1WindowRunTest::shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen() {
 // Opened from the keyboard (Alt, then Return on "?"), About takes the focus from the menu bar;
 // once it has closed, the focus is back on the control that had it before Alt.
 void Form1WindowRunTest::shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard() {
+    // The menu bar gives the focus back as it leaves its keyboard mode, after the action has run,
+    // while the window still holds the focus: X and Windows activate a window shown meanwhile
+    // later, Qt's minimal platform (the Windows build's tests under Wine) at once.
+    if (QGuiApplication::platformName() == QLatin1String("minimal")) {
+        QSKIP("the minimal platform activates a window as it is shown");
+    }
     ui::Form1Window& window = *fixture_.window;
     window.activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
@@ -489,6 +496,13 @@ void Form1WindowRunTest::shouldRepaintOnlyWhatTickChanged() {
     QFETCH(bool, ballTick);
     QFETCH(QRect, within);
 
+    // The text cursor of the field that takes the focus from «Старт» blinks on real time, and a
+    // blink repaints the canvas under the field: on a slow machine (Wine under load) one falls
+    // within the tick.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime =
+        qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     experiment::Form1& form = *fixture_.form;
     pressStart();
     flushEvents();

@@ -579,8 +579,15 @@ void Form1WindowTest::shouldLabelInputsForScreenReaders() {
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.front().first->text(QAccessible::Name), label);
     if (auto* combo = qobject_cast<QComboBox*>(input)) {
-        // The combo box itself is announced by its text; its edit field is named.
+        // On Linux the combo box itself is announced by its text (AT-SPI names it by its label
+        // relation); on Windows Qt gives UI Automation the label's text as its name. Its edit
+        // field is named on both.
+#ifdef Q_OS_WIN
+        QCOMPARE(accessible->text(QAccessible::Name), fieldName);
+#else
         QCOMPARE(accessible->text(QAccessible::Name), combo->currentText());
+#endif
+        QCOMPARE(accessible->text(QAccessible::Value), combo->currentText());
         QCOMPARE(QAccessible::queryAccessibleInterface(combo->lineEdit())->text(QAccessible::Name),
                  fieldName);
     }

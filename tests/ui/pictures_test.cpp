@@ -358,6 +358,11 @@ void PicturesTest::widerFacesShouldBeNarrowedToTheDesignWidth_data() {
 void PicturesTest::widerFacesShouldBeNarrowedToTheDesignWidth() {
     QFETCH(QString, family);
     QFETCH(QString, design);
+    // The faces of the Linux fallbacks; Windows has the design's own faces and none of these.
+    const QStringList installed = ui::compat::fontFamilies();
+    if (!installed.contains(family) || !installed.contains(design)) {
+        QSKIP("the faces of this case are not installed");
+    }
     const auto width = [](const QString& name, int stretch) {
         QFont font(name);
         font.setPixelSize(100);

@@ -1,0 +1,11 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The committed icon file of the Windows build must be what the pictures give today.
+#   cmake -DTOOL=<windows_icon> -DCOMMITTED=<stokes-demo.ico> -DOUTPUT=<fresh.ico>
+#         "-DARGUMENTS=<side;drawing;...>" -P windows_icon_check.cmake
+execute_process(COMMAND ${TOOL} ${OUTPUT} ${ARGUMENTS} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${COMMITTED} ${OUTPUT}
+    RESULT_VARIABLE differs)
+if(differs)
+    message(FATAL_ERROR "${COMMITTED} is not what the pictures give now; write it anew with "
+                        "cmake --build <build folder> --target windows_icon_update")
+endif()

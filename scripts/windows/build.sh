@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Windows products in build/windows: stokes-demo.exe, the installer
+# stokes-demo-<version>-setup.exe and the archive stokes-demo-<version>-win64.zip, cross-compiled
+# with mingw-w64 against a static Qt 6 for Windows; with --tests the test programs too, which
+# scripts/windows/test.sh runs under Wine. A second run rebuilds only what changed.
+#
+# The static Qt comes from qt6-win.tar.xz, taken from the first of these that exists and whose
+# checksum matches the .sha256 beside it: $STOKES_QT_WINDOWS_ARCHIVE, ../shared/windows/ beside
+# the clone, /work/shared/windows/, the cache (below). Without one, scripts/windows/build-qt.sh
+# builds it from Debian's qt6-base source into the cache (about 15 min on 8 cores, two hours and
+# more on two). The cache is $STOKES_CACHE, by default ~/.cache/stokes-demo (or
+# $XDG_CACHE_HOME/stokes-demo); Qt is unpacked there once for each archive.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+tests=OFF
+[[ ${1-} == --tests ]] && tests=ON
+
+mapfile -t packages < <(grep -hv '^#' scripts/windows-packages.txt)
+scripts/ensure-packages.sh "${packages[@]}"
+
+cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
+archive=""
+for candidate in ${STOKES_QT_WINDOWS_ARCHIVE:+"$STOKES_QT_WINDOWS_ARCHIVE"} \
+    "$root/../shared/windows/qt6-win.tar.xz" /work/shared/windows/qt6-win.tar.xz \
+    "$cache/qt6-win.tar.xz"; do
+    [[ -f $candidate && -f $candidate.sha256 ]] || continue
+    expected=$(cut -d' ' -f1 "$candidate.sha256")
+    if [[ $(sha256sum "$candidate" | cut -d' ' -f1) == "$expected" ]]; then
+        archive=$candidate
+        break
+    fi
+    echo "Skipping $candidate: its checksum does not match $candidate.sha256" >&2
+done
+if [[ -z $archive ]]; then
+    echo "No archive of the static Qt for Windows found: building it into $cache (long)" >&2
+    scripts/windows/build-qt.sh "$cache"
+    archive=$cache/qt6-win.tar.xz
+    expected=$(cut -d' ' -f1 "$archive.sha256")
+fi
+qt=$cache/qt6-win-${expected:0:16}
+if [[ ! -f $qt/.unpacked ]]; then
+    rm -rf "$qt"
+    mkdir -p "$qt"
+    tar xJf "$archive" -C "$qt" --strip-components=1
+    touch "$qt/.unpacked"
+fi
+
+cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
+    -DSTOKES_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" >/dev/null
+cmake --build build/windows --parallel "${STOKES_JOBS:-$(nproc)}"
+cmake --build build/windows --target windows_packages

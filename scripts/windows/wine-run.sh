@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a Windows program of the build under 64-bit Wine, in a throw-away prefix of the build tree,
+# so that ctest runs the cross-built tests as it runs the native ones (CMake's
+# CMAKE_CROSSCOMPILING_EMULATOR).
+#   wine-run.sh --prefix <folder> [--regional <decimal separator>] [--log <file>] PROGRAM.exe [ARG...]
+# The prefix is made on first use, with Windows' font names only, so that the program meets the
+# names a real Windows has: Wine's own fonts (Tahoma, MS Sans Serif as a bitmap face, ...), the
+# host's (Liberation, DejaVu) hidden from it, and two faces under the names of Windows' own:
+# Liberation Serif, which has Times New Roman's metrics, as "Times New Roman", and Tahoma, the
+# successor to MS Sans Serif on its metrics, as "Microsoft Sans Serif" (Wine has neither name,
+# and its MS Sans Serif has no outlines). --regional makes a copy of the prefix whose user's
+# regional settings take that decimal separator, as Windows' Control Panel sets it. --log shows
+# a file the program writes once it has ended. Without a DISPLAY the program gets an X server of
+# its own (Xvfb), which ends with it; ctest's runs share one (scripts/windows/test.sh), since
+# every program of one prefix talks to the same Wine processes, and so to one display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+prefix="" regional="" log=""
+while (($#)); do
+    case $1 in
+        --prefix) prefix=$2; shift 2 ;;
+        --log) log=$2; shift 2 ;;
+        --regional) regional=$2; shift 2 ;;
+        *) break ;;
+    esac
+done
+[[ -n $prefix && $# -ge 1 ]] || {
+    echo "usage: wine-run.sh --prefix <folder> [--regional <separator>] PROGRAM.exe [ARG...]" >&2
+    exit 2
+}
+mkdir -p "$(dirname "$prefix")"
+prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
+
+export WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and Wine would offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes the host's fonts from fontconfig: a configuration with Wine's folder alone hides them.
+export FONTCONFIG_FILE=$here/fonts-wine.conf
+
+own_display=""
+if [[ -z ${DISPLAY-} ]]; then
+    source "$here/xvfb.sh"
+    start_xvfb
+    own_display=$xvfb_pid
+fi
+
+# Made once, under a lock, since ctest starts several tests at a time.
+make_prefix() { # folder
+    WINEPREFIX=$1 wineboot --init >/dev/null 2>&1
+    # A program that crashes ends with its exit code instead of waiting on a dialog.
+    WINEPREFIX=$1 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
+        /d 0 /f >/dev/null 2>&1
+    cp /usr/share/fonts/truetype/liberation/LiberationSerif-*.ttf "$1/drive_c/windows/Fonts/"
+    local name face
+    for name in 'Times New Roman=Liberation Serif' 'Microsoft Sans Serif=Tahoma'; do
+        face=${name#*=}
+        WINEPREFIX=$1 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${name%%=*}" \
+            /t REG_SZ /d "$face" /f >/dev/null 2>&1
+    done
+    WINEPREFIX=$1 wineserver --wait
+    touch "$1/.ready"
+}
+(
+    flock 9
+    [[ -f $prefix/.ready ]] || make_prefix "$prefix"
+) 9>"$prefix.lock"
+
+if [[ -n $regional ]]; then
+    copy=$prefix-regional-$(printf %s "$regional" | od -An -tx1 | tr -d ' \n')
+    (
+        flock 9
+        if [[ ! -f $copy/.ready ]]; then
+            rm -rf "$copy"
+            cp -a "$prefix" "$copy"
+            WINEPREFIX=$copy wine reg add 'HKCU\Control Panel\International' /v sDecimal \
+                /t REG_SZ /d "$regional" /f >/dev/null 2>&1
+            WINEPREFIX=$copy wineserver --wait
+        fi
+    ) 9>"$copy.lock"
+    prefix=$copy
+fi
+
+export WINEPREFIX=$prefix
+# Qt Test writes its log to the debugger when the process has no console of its own, as under
+# Wine: the test asks for a file (-o <file>,txt), which is shown here.
+[[ -z $log ]] || rm -f "$log"
+status=0
+wine "$@" || status=$?
+if [[ -n $own_display ]]; then
+    # What the program started (an uninstaller's copy of itself) ends before the display does.
+    wineserver --wait 2>/dev/null || true
+    kill "$own_display" 2>/dev/null || true
+fi
+[[ -z $log || ! -f $log ]] || cat "$log"
+exit "$status"
