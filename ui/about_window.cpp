@@ -238,7 +238,10 @@ void pauseForAnEighthOfASecond() {
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* parent)
-    : DialogWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    // A title bar without a system menu or any button, and a fixed border (on Windows the
+    // style's, as for the main window).
+    : DialogWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::MSWindowsFixedSizeDialogHint) {
     installAccessibility();
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
