@@ -138,10 +138,12 @@ Form1Window::Form1Window(experiment::Form1& form, QWidget* parent)
       inputBlock_(new InputBlock(*this)) {
     installAccessibility();
     setObjectName(fromStore(form_.form1.name()));
-    // A fixed border with minimise and close buttons, and no maximise button.
+    // A fixed border with minimise and close buttons, and no maximise button. On Windows the
+    // border is fixed only by its style: a window without MSWindowsFixedSizeDialogHint gets a
+    // sizing frame, which resizes it (and maximises it) whatever its fixed size; X ignores it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(fromStore(form_.form1.Caption));
     // A minimised window is named by its icon text.
     setWindowIconText(windowTitle());

@@ -4,7 +4,7 @@
 # source (6.4.2+dfsg), cross-compiled with Debian's mingw-w64 (posix threads) and Debian's Qt host
 # tools (moc, rcc, uic), with the C and C++ runtimes linked statically.
 # usage: build-qt.sh OUTDIR   (writes OUTDIR/qt6-win.tar.xz and its .sha256; works in OUTDIR/work)
-# About 15 minutes on 8 cores; on 2 cores see docs/packaging.md.
+# About 23 minutes on two cores (docs/packaging.md).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mkdir -p "$1" && cd "$1" && pwd)

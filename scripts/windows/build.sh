@@ -8,8 +8,8 @@
 # The static Qt comes from qt6-win.tar.xz, taken from the first of these that exists and whose
 # checksum matches the .sha256 beside it: $STOKES_QT_WINDOWS_ARCHIVE, ../shared/windows/ beside
 # the clone, /work/shared/windows/, the cache (below). Without one, scripts/windows/build-qt.sh
-# builds it from Debian's qt6-base source into the cache (about 15 min on 8 cores, two hours and
-# more on two). The cache is $STOKES_CACHE, by default ~/.cache/stokes-demo (or
+# builds it from Debian's qt6-base source into the cache (about 23 minutes on two cores, as
+# docs/packaging.md says). The cache is $STOKES_CACHE, by default ~/.cache/stokes-demo (or
 # $XDG_CACHE_HOME/stokes-demo); Qt is unpacked there once for each archive.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
