@@ -48,6 +48,7 @@ if [[ ! -f $qt/.unpacked ]]; then
 fi
 
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
-    -DSTOKES_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" >/dev/null
+    -DSTOKES_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" \
+    -DSTOKES_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/windows --parallel "${STOKES_JOBS:-$(nproc)}"
 cmake --build build/windows --target windows_packages
