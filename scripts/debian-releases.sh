@@ -16,31 +16,7 @@ jobs=$(nproc)
 releases=("$@")
 ((${#releases[@]})) || releases=(bullseye trixie)
 
-# The first Debian archive (not the security one) in apt's sources, in either format.
-archive() {
-    local uri
-    uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n' | grep -E '/debian/?$' | head -n 1 || true)
-    if [[ -z $uri ]]; then
-        uri=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-            awk '$1 == "deb" && $2 ~ /\/debian\/?$/ { print $2; exit }' || true)
-    fi
-    [[ -n $uri ]] || {
-        echo "no Debian archive in /etc/apt's sources" >&2
-        return 1
-    }
-    echo "$uri"
-}
-
-# Runs a command as root in the chroot, in a mount namespace of its own: /proc and /dev/shm are
-# mounted there and go away with the command, so nothing is left mounted in the cache.
-in_chroot() {
-    local root=$1
-    shift
-    unshare --mount --fork chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive /bin/sh -c \
-        'mount -t proc proc /proc && mount -t tmpfs tmpfs /dev/shm && exec "$@"' sh "$@"
-}
+source scripts/chroots.sh
 
 # What the build and the checks need there: the build's own list, with Qt 5.15's packages where
 # the release has no Qt 6 (Debian 11), and the Debian packaging checks' tools.
@@ -74,14 +50,7 @@ for release in "${releases[@]}"; do
     esac
     root=$cache/$release
     started=$SECONDS
-    if [[ ! -e $root/.stokes-base ]]; then
-        echo "== $release: a minimal system from $(archive)"
-        rm -rf "$root" "$root.new"
-        debootstrap --variant=minbase "$release" "$root.new" "$(archive)" >"$cache/$release.log"
-        touch "$root.new/.stokes-base"
-        mv "$root.new" "$root"
-    fi
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    minimal_system "$release" "$root"
     wanted=$(packages_for "$release" | sort -u)
     if [[ $(cat "$root/.stokes-packages" 2>/dev/null) != "$wanted" ]]; then
         echo "== $release: installing the build's packages"

@@ -62,7 +62,7 @@ class HatchedRectangle : public QWidget {
   protected:
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        const QColor blue = *colourOf(Look::Hatch);
+        const QColor blue = colourOf(Look::Hatch).value();
         // The hatch grows with the window under a screen scale, as every other stroke does.
         compat::scaleBrushPatterns(painter);
         const QRect inside = rect().adjusted(1, 1, -1, -1);
@@ -91,7 +91,7 @@ class OkButton : public QAbstractButton {
     // Pressed or not, it looks the same: the press shows as the move of ok_Click.
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
-        const QColor red = *colourOf(Look::Ok);
+        const QColor red = colourOf(Look::Ok).value();
         painter.fillRect(rect(), Qt::black);
         fillBorder(painter, rect(), red);
         painter.setPen(red);
@@ -184,7 +184,7 @@ QLabel* makeLabel(const Control& control, QWidget* window) {
 
 QWidget* makeRule(const Control& control, QWidget* window) {
     auto* rule = new QWidget(window);
-    setColour(rule, QPalette::Window, *colourOf(control.look));
+    setColour(rule, QPalette::Window, colourOf(control.look).value());
     rule->setAutoFillBackground(true);
     const int x1 = pixels(control.box.left);
     rule->setGeometry(x1, pixels(control.box.top), pixels(control.box.width) - x1, 1);

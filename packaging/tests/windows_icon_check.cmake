@@ -2,7 +2,8 @@
 # The committed icon file of the Windows build must be what the pictures give today.
 #   cmake -DTOOL=<windows_icon> -DCOMMITTED=<stokes-demo.ico> -DOUTPUT=<fresh.ico>
 #         "-DARGUMENTS=<side;drawing;...>" -P windows_icon_check.cmake
-execute_process(COMMAND ${TOOL} ${OUTPUT} ${ARGUMENTS} COMMAND_ERROR_IS_FATAL ANY)
+include(${CMAKE_CURRENT_LIST_DIR}/../execute_or_fail.cmake)
+execute_or_fail(COMMAND ${TOOL} ${OUTPUT} ${ARGUMENTS})
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${COMMITTED} ${OUTPUT}
     RESULT_VARIABLE differs)
 if(differs)

@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::map<int, QImage> pictures{{32, ui::windowIconImage()}};
-    for (qsizetype index = 2; index < arguments.size(); index += 2) {
+    for (QStringList::size_type index = 2; index < arguments.size(); index += 2) {
         bool isNumber = false;
         const int side = arguments[index].toInt(&isNumber);
         if (!isNumber || side <= 0 || side > 256 || side == 32) {

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs a release's .deb (build/releases/RELEASE/, from scripts/debian-releases.sh) into a
+# minimal chroot of that release with --no-install-recommends, as a user with nothing extra
+# would, and takes a picture of the program's window under Xvfb there: RELEASE-installed.png in
+# OUT_DIR; with --without-fonts also RELEASE-without-fonts.png, with fonts-liberation removed by
+# force, to see what the window shows when the font is missing all the same.
+#   scripts/minimal-install.sh RELEASE OUT_DIR [--without-fonts]
+# The chroot is made anew each time, from the base kept in STOKES_CHROOT_CACHE. Needs root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+release=${1:?usage: scripts/minimal-install.sh RELEASE OUT_DIR [--without-fonts]}
+out=${2:?usage: scripts/minimal-install.sh RELEASE OUT_DIR [--without-fonts]}
+without_fonts=${3:-}
+cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+source scripts/chroots.sh
+
+package=$(ls -t build/releases/"$release"/stokes-demo_*.deb | head -n 1)
+scripts/ensure-packages.sh debootstrap imagemagick
+mkdir -p "$cache" "$out"
+base=$cache/$release-minimal
+minimal_system "$release" "$base"
+root=$cache/$release-install
+rm -rf "$root"
+cp -a "$base" "$root"
+cp "$package" "$root/tmp/"
+in_chroot "$root" apt-get update -q >/dev/null
+in_chroot "$root" apt-get install -y -q --no-install-recommends "/tmp/${package##*/}" \
+    xvfb x11-apps >/dev/null
+
+# The program under Xvfb without a window manager, a second to draw, then the screen.
+picture() {
+    in_chroot "$root" /bin/sh -c '
+        Xvfb :7 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+        server=$!
+        sleep 1
+        mkdir -p -m 700 /tmp/runtime
+        DISPLAY=:7 XDG_RUNTIME_DIR=/tmp/runtime stokes-demo &
+        program=$!
+        sleep 2
+        DISPLAY=:7 xwd -root -silent >/tmp/screen.xwd
+        kill $program $server
+        wait'
+    convert "xwd:$root/tmp/screen.xwd" "$1"
+    echo "$1"
+}
+picture "$out/$release-installed.png"
+if [[ $without_fonts == --without-fonts ]]; then
+    in_chroot "$root" dpkg -r --force-depends fonts-liberation >/dev/null 2>&1
+    picture "$out/$release-without-fonts.png"
+fi
+rm -rf "$root"
