@@ -17,7 +17,7 @@ wine_run=scripts/windows/wine-run.sh
 
 "$wine_run" --prefix "$base" cmd /c exit
 rm -rf "$prefix"
-cp -a "$base" "$prefix"
+cp -a "$base-pristine" "$prefix"
 source scripts/windows/xvfb.sh
 start_xvfb
 mkdir -p "$prefix/runtime" && chmod 700 "$prefix/runtime"

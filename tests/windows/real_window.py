@@ -6,7 +6,8 @@ border too, OK closes it, and closing the main window ends the program.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
-It runs in a copy of the base prefix of its own, on an X server of its own.
+It runs in a prefix of its own, copied from the base prefix's pristine copy, on an X server of
+its own.
 """
 
 import os
@@ -14,6 +15,8 @@ import shutil
 import subprocess
 import sys
 
+# The desktop harness is imported from the source tree, which a test run leaves as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import desktop  # noqa: E402
 from about_window_manager import WindowMessages, centring_error  # noqa: E402
@@ -95,9 +98,10 @@ def main():
     wine_run, base, program = sys.argv[1:4]
     desktop.require("convert", "xwininfo")
     prefix = os.path.abspath(base) + "-window"
+    # From the pristine copy of the base prefix, which its first use makes.
     subprocess.run([wine_run, "--prefix", base, "cmd", "/c", "exit"], check=True)
     shutil.rmtree(prefix, ignore_errors=True)
-    shutil.copytree(base, prefix, symlinks=True)
+    shutil.copytree(os.path.abspath(base) + "-pristine", prefix, symlinks=True)
     try:
         with desktop.Desktop() as d:
             try:
