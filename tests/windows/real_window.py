@@ -2,7 +2,8 @@
 """The Windows program in a real window under Wine, with openbox managing it: it starts centred
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
-border too, OK closes it, and closing the main window ends the program.
+border too, the main window's close brings About forward instead, OK closes it, and closing the
+main window ends the program.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
@@ -154,6 +155,11 @@ def run(d, wine_run, prefix, program):
     check(d.client_geometry(about)[2:] == (442, 271), "About's client area is 442 x 271")
     d.wait_for(lambda: centred(d, about), 10, "About stands centred with its frame")
     check_fixed_border(d, about, "About", maximise_allowed=False)
+    # While About is open the main window refuses to close and brings About forward.
+    WindowMessages().send(main_window)
+    d.wait_for(lambda: d.active() == about, 10, "About is active after the main window's close")
+    check(started.alive() and windows_titled(d, MAIN_TITLE) == [main_window],
+          "the main window refuses to close while About is open")
     click(about, OK)
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
 
