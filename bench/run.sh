@@ -9,7 +9,8 @@
 #   main window, of its controls as stock widgets and of the one-label window, and those of a run
 #   of the main window: figures that the other load on the machine does not move.
 #   The window figures are taken offscreen and, where Xvfb and openbox are installed, on an X
-#   display of their own.
+#   display of their own; last, the Windows build's start-up under Wine and its sizes
+#   (bench/windows_startup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -127,3 +128,7 @@ QT_QPA_PLATFORM=xcb "$bin/paste_bench" 3
 echo
 echo "== Memory over 1 000 openings and closings of the About window, on X (kB)"
 QT_QPA_PLATFORM=xcb "$bin/about_cycles" 1000 100
+
+echo
+echo "== The Windows build under Wine (Xvfb with openbox), and the sizes of its products"
+bench/windows_startup.sh

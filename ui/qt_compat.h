@@ -31,7 +31,10 @@ using NativeEventResult = long;
 
 // Where Qt's own translations are installed.
 inline QString qtTranslationsPath() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#if defined(Q_OS_WIN)
+    // Built into the program (ui/CMakeLists.txt).
+    return QStringLiteral(":/qt-translations");
+#elif QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 #else
     return QLibraryInfo::location(QLibraryInfo::TranslationsPath);

@@ -14,8 +14,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
-tests=OFF
-[[ ${1-} == --tests ]] && tests=ON
+# The test programs once asked for stay in the tree, so that building the products alone (as
+# bench/windows_startup.sh does) leaves no stale test program behind for ctest.
+testing=()
+if [[ ${1-} == --tests ]]; then
+    testing=(-DBUILD_TESTING=ON)
+elif [[ ! -f build/windows/CMakeCache.txt ]]; then
+    testing=(-DBUILD_TESTING=OFF)
+fi
 
 mapfile -t packages < <(grep -hv '^#' scripts/windows-packages.txt)
 scripts/ensure-packages.sh "${packages[@]}"
@@ -48,6 +54,7 @@ if [[ ! -f $qt/.unpacked ]]; then
 fi
 
 cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
-    -DSTOKES_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$tests" >/dev/null
+    -DSTOKES_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release "${testing[@]}" \
+    -DSTOKES_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build/windows --parallel "${STOKES_JOBS:-$(nproc)}"
 cmake --build build/windows --target windows_packages

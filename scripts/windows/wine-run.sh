@@ -10,7 +10,8 @@
 # Liberation Serif, which has Times New Roman's metrics, as "Times New Roman", and Tahoma, the
 # successor to MS Sans Serif on its metrics, as "Microsoft Sans Serif" (Wine has neither name,
 # and its MS Sans Serif has no outlines). --regional makes a copy of the prefix whose user's
-# regional settings take that decimal separator, as Windows' Control Panel sets it. --log shows
+# regional settings take that decimal separator, as Windows' Control Panel sets it. Beside the
+# prefix lies its pristine copy (<folder>-pristine), from which such copies are made. --log shows
 # a file the program writes once it has ended. Without a DISPLAY the program gets an X server of
 # its own (Xvfb), which ends with it; ctest's runs share one (scripts/windows/test.sh), since
 # every program of one prefix talks to the same Wine processes, and so to one display.
@@ -60,6 +61,10 @@ make_prefix() { # folder
     done
     WINEPREFIX=$1 wineserver --wait
     touch "$1/.ready"
+    # A copy that no program runs in, for the checks that need a prefix of their own: a prefix
+    # in use may have its registry half written out.
+    rm -rf "$1-pristine"
+    cp -a "$1" "$1-pristine"
 }
 (
     flock 9
@@ -72,7 +77,7 @@ if [[ -n $regional ]]; then
         flock 9
         if [[ ! -f $copy/.ready ]]; then
             rm -rf "$copy"
-            cp -a "$prefix" "$copy"
+            cp -a "$prefix-pristine" "$copy"
             WINEPREFIX=$copy wine reg add 'HKCU\Control Panel\International' /v sDecimal \
                 /t REG_SZ /d "$regional" /f >/dev/null 2>&1
             WINEPREFIX=$copy wineserver --wait

@@ -4,7 +4,7 @@
 # users (Wine's user is an administrator) puts the program, its Start-menu entry and its entry in
 # the installed-programs list in place; a silent uninstall takes every one of them away again.
 #   install_check.sh <base prefix> <installer.exe> current|all <version>
-# It works in a copy of the base prefix of its own, made anew each time.
+# It works in a prefix of its own, copied anew each time from the base prefix's pristine copy.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../scripts/windows/wine-run.sh
@@ -16,10 +16,10 @@ fail() {
     exit 1
 }
 
-# The base prefix is made by its first user; the copy starts from it.
+# From the pristine copy of the base prefix, which its first use makes.
 "$wine_run" --prefix "$base" cmd /c exit
 rm -rf "$prefix"
-cp -a "$base" "$prefix"
+cp -a "$base-pristine" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 drive=$prefix/drive_c
 user=$(ls "$drive/users" | grep -v -x -e Public -e public | head -n 1)

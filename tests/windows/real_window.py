@@ -2,11 +2,13 @@
 """The Windows program in a real window under Wine, with openbox managing it: it starts centred
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
-border too, OK closes it, and closing the main window ends the program.
+border too, the main window's close brings About forward instead, OK closes it, and closing the
+main window ends the program.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
-It runs in a copy of the base prefix of its own, on an X server of its own.
+It runs in a prefix of its own, copied from the base prefix's pristine copy, on an X server of
+its own.
 """
 
 import os
@@ -14,6 +16,8 @@ import shutil
 import subprocess
 import sys
 
+# The desktop harness is imported from the source tree, which a test run leaves as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import desktop  # noqa: E402
 from about_window_manager import WindowMessages, centring_error  # noqa: E402
@@ -95,9 +99,10 @@ def main():
     wine_run, base, program = sys.argv[1:4]
     desktop.require("convert", "xwininfo")
     prefix = os.path.abspath(base) + "-window"
+    # From the pristine copy of the base prefix, which its first use makes.
     subprocess.run([wine_run, "--prefix", base, "cmd", "/c", "exit"], check=True)
     shutil.rmtree(prefix, ignore_errors=True)
-    shutil.copytree(base, prefix, symlinks=True)
+    shutil.copytree(os.path.abspath(base) + "-pristine", prefix, symlinks=True)
     try:
         with desktop.Desktop() as d:
             try:
@@ -150,6 +155,11 @@ def run(d, wine_run, prefix, program):
     check(d.client_geometry(about)[2:] == (442, 271), "About's client area is 442 x 271")
     d.wait_for(lambda: centred(d, about), 10, "About stands centred with its frame")
     check_fixed_border(d, about, "About", maximise_allowed=False)
+    # While About is open the main window refuses to close and brings About forward.
+    WindowMessages().send(main_window)
+    d.wait_for(lambda: d.active() == about, 10, "About is active after the main window's close")
+    check(started.alive() and windows_titled(d, MAIN_TITLE) == [main_window],
+          "the main window refuses to close while About is open")
     click(about, OK)
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
 

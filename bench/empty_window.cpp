@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows build's baseline for start-up: the least a statically linked Qt Widgets program
+// shows, a main window with one label as large as the main window's client area, built with the
+// same Qt and flags as stokes-demo.exe. bench/windows_startup.sh times both under Wine.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("empty static Qt window"));
+    auto* label = new QLabel(QStringLiteral("0"));
+    label->setFixedSize(628, 488);
+    window.setCentralWidget(label);
+    window.show();
+    return QApplication::exec();
+}
