@@ -50,6 +50,10 @@ for release in "${releases[@]}"; do
     esac
     root=$cache/$release
     started=$SECONDS
+    # One run at a time in a release's chroot: a second checkout's ./test.sh waits here rather
+    # than emptying the first one's build folder under it.
+    exec {lock}>"$cache/$release.lock"
+    flock "$lock"
     minimal_system "$release" "$root"
     wanted=$(packages_for "$release" | sort -u)
     if [[ $(cat "$root/.stokes-packages" 2>/dev/null) != "$wanted" ]]; then
@@ -79,4 +83,5 @@ for release in "${releases[@]}"; do
     cp "$root"/work/build/packaging/tests/debian/stokes-demo_*.deb "build/releases/$release/"
     echo "== $release: passed in $((SECONDS - started)) s; build/releases/$release/$(
         cd "build/releases/$release" && ls -t ./*.deb | head -n 1 | cut -c3-)"
+    exec {lock}>&-
 done
