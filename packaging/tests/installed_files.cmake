@@ -16,6 +16,9 @@ set(icon_sides 16 24 32 48 64 128 256)
 foreach(side IN LISTS icon_sides)
     list(APPEND installed_files share/icons/hicolor/${side}x${side}/apps/${app_id}.png)
 endforeach()
+if(LINTIAN_OVERRIDE)
+    list(APPEND installed_files share/lintian/overrides/stokes-demo)
+endif()
 list(SORT installed_files)
 
 # Fails unless `found` holds exactly the files above.
