@@ -27,6 +27,7 @@ class FrameCentring : public QObject {
 
     void centre() {
         const QMargins margins = frameMargins();
+        centredMargins_ = margins;
         centredFrame_ = window_.size().grownBy(margins);
         QRect frame(QPoint(), centredFrame_);
         frame.moveCenter(window_.screen()->availableGeometry().center());
@@ -34,8 +35,11 @@ class FrameCentring : public QObject {
             QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window_.size()));
     }
 
+    // The frame's sides count, not only its size: while the window manager is still framing the
+    // window, Qt may find the frame's size right with all of it on the right and below.
     void centreForNewFrame() {
-        if (window_.size().grownBy(frameMargins()) != centredFrame_)
+        const QMargins margins = frameMargins();
+        if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_)
             centre();
     }
 
@@ -63,6 +67,7 @@ class FrameCentring : public QObject {
     }
 
     QWidget& window_;
+    QMargins centredMargins_;
     QSize centredFrame_;
 };
 
