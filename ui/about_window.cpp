@@ -297,6 +297,12 @@ void AboutWindow::ok_Click() {
     close();
 }
 
+void AboutWindow::bringForward() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void AboutWindow::changeEvent(QEvent* event) {
     DialogWindow::changeEvent(event);
     // The window has no minimise button, yet a window manager may minimise it (with everything
@@ -307,9 +313,7 @@ void AboutWindow::changeEvent(QEvent* event) {
             this,
             [this] {
                 if (isMinimized()) {
-                    showNormal();
-                    raise();
-                    activateWindow();
+                    bringForward();
                 }
             },
             Qt::QueuedConnection);

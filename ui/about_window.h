@@ -23,6 +23,9 @@ class AboutWindow : public DialogWindow {
     // reader's press of the button.
     void ok_Click();
 
+    // Shows the window above the others and active, out of a minimised state too.
+    void bringForward();
+
   signals:
     void closed();
 

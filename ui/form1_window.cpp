@@ -471,9 +471,7 @@ void Form1Window::openAbout() {
 // which makes the window manager raise and activate it, or a close request) brings About forward
 // instead, out of a minimised state too. About stays a window of its own, not owned by this one.
 void Form1Window::bringAboutForward() {
-    about_->showNormal();
-    about_->raise();
-    about_->activateWindow();
+    about_->bringForward();
 }
 
 void Form1Window::showCentred() {
