@@ -5,9 +5,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QSvgRenderer>
 #include <QTextStream>
+
+#include "rendered_drawing.h"
 
 int main(int argc, char* argv[]) {
     // Runs during the build, where no display need exist.
@@ -32,11 +33,7 @@ int main(int argc, char* argv[]) {
             errors << "not a size in pixels: " << arguments[index] << '\n';
             return 2;
         }
-        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        drawing.render(&painter);
-        painter.end();
+        const QImage picture = renderedDrawing(drawing, side);
         const QString path = arguments[index + 1];
         QDir().mkpath(QFileInfo(path).path());
         if (!picture.save(path, "PNG")) {

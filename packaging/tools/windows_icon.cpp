@@ -8,12 +8,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QtEndian>
 #include <map>
 
+#include "rendered_drawing.h"
 #include "ui/pictures.h"
 
 namespace {
@@ -61,15 +61,6 @@ QByteArray iconBitmap(const QImage& picture) {
     return bytes;
 }
 
-QImage rendered(QSvgRenderer& drawing, int side) {
-    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    drawing.render(&painter);
-    painter.end();
-    return picture;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -94,7 +85,7 @@ int main(int argc, char* argv[]) {
             errors << "cannot read the drawing " << arguments[index + 1] << '\n';
             return 1;
         }
-        pictures[side] = rendered(drawing, side);
+        pictures[side] = renderedDrawing(drawing, side);
     }
 
     QByteArray directory;
