@@ -58,7 +58,8 @@ QFont designFont(const QStringList& families, const QString& installed, QFont::S
 // Debian's DejaVu Sans showed "Диаметр дробинки (м" and "Вязкость").
 int designStretch(const QStringList& families, const QString& installed, QFont::StyleHint styleHint,
                   qreal referenceWidth) {
-    if (families.indexOf(installed) >= 0 && families.indexOf(installed) < kMetricCompatibleFaces) {
+    const auto place = families.indexOf(installed);
+    if (place >= 0 && place < kMetricCompatibleFaces) {
         return 100;
     }
     QFont font = designFont(families, installed, styleHint, 75.0, false, 100);
