@@ -35,3 +35,4 @@ else
 fi
 # The Windows build: the program, its installer and archive, and their tests under Wine.
 scripts/windows/test.sh
+scripts/web/core-tests.sh
