@@ -79,27 +79,24 @@ function fetchCounted(url) {
 
 // Qt's platform for WebAssembly mirrors the windows for screen readers only after its visually
 // hidden "Enable Screen Reader" button has been pressed; the page presses it for the user as
-// soon as the first window has put it there.
+// soon as the first window has put it there, in the screen's shadow tree.
 function enableScreenReaders(screen) {
     const press = () => {
-        const root = screen.shadowRoot;
-        const button = root && Array.from(root.querySelectorAll('button'))
-                                    .find(element => element.textContent === 'Enable Screen Reader');
-        if (button) {
-            button.click();
-            return true;
+        for (const host of screen.children) {
+            const button = Array.from(host.shadowRoot?.querySelectorAll('button') ?? [])
+                               .find(element => element.textContent === 'Enable Screen Reader');
+            if (button) {
+                button.click();
+                return true;
+            }
         }
         return false;
     };
-    if (press()) {
-        return;
-    }
-    const watch = new MutationObserver(() => {
+    const looking = setInterval(() => {
         if (press()) {
-            watch.disconnect();
+            clearInterval(looking);
         }
-    });
-    watch.observe(screen.shadowRoot || screen, {childList: true, subtree: true});
+    }, 50);
 }
 
 async function start() {
