@@ -180,7 +180,8 @@ void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     painter.setFont(font());
     painter.setPen(colour_.value_or(palette.color(QPalette::ButtonText)));
     const int wrap = sizing_ == Sizing::FixedBox ? Qt::TextWordWrap : 0;
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | wrap, text());
+    // The flags' own integer type is unsigned where the enumeration is (clang for WebAssembly).
+    painter.drawText(box, static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | wrap, text());
     painter.restore();
 }
 

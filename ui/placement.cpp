@@ -73,11 +73,20 @@ class FrameCentring : public QObject {
 
 }  // namespace
 
+#ifdef Q_OS_WASM
+void centreOnScreen(QWidget& /*window*/) {}
+#else
 void centreOnScreen(QWidget& window) {
     auto* centring = window.findChild<FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
     if (centring == nullptr)
         centring = new FrameCentring(window);
     centring->centre();
+}
+#endif
+
+void showWindow(QWidget& window) {
+    centreOnScreen(window);
+    window.setVisible(true);
 }
 
 }  // namespace ui
