@@ -3,8 +3,7 @@
 # Installs what is missing, builds the program and opens it.
 set -euo pipefail
 cd "$(dirname "$0")"
-mapfile -t packages < <(grep -v '^#' scripts/build-packages.txt)
-scripts/ensure-packages.sh "${packages[@]}"
+scripts/ensure-packages.sh scripts/build-packages.txt
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/run --parallel
 exec build/run/app/stokes-demo

@@ -3,9 +3,8 @@
 # Installs what is missing, builds everything in its own folder and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
-mapfile -t packages < <(grep -hv '^#' scripts/build-packages.txt scripts/packaging-packages.txt \
-    scripts/desktop-packages.txt scripts/check-packages.txt)
-scripts/ensure-packages.sh "${packages[@]}"
+scripts/ensure-packages.sh scripts/build-packages.txt scripts/packaging-packages.txt \
+    scripts/desktop-packages.txt scripts/check-packages.txt
 jobs=$(nproc)
 
 # Every C++ source formatted as .clang-format says, with its licence line.

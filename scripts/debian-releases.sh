@@ -36,7 +36,7 @@ packages_for() {
     grep -hv '^#' scripts/packaging-packages.txt | grep -vx 'rpm\|rpmlint'
 }
 
-scripts/ensure-packages.sh debootstrap
+scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$cache"
 for release in "${releases[@]}"; do
     case $release in

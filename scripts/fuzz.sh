@@ -46,8 +46,7 @@ if [[ $smoke == true ]]; then
         exit 0
     fi
 else
-    mapfile -t packages < <(grep -v '^#' scripts/fuzz-packages.txt)
-    scripts/ensure-packages.sh "${packages[@]}"
+    scripts/ensure-packages.sh scripts/fuzz-packages.txt
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \

@@ -23,8 +23,8 @@ elif [[ ! -f build/windows/CMakeCache.txt ]]; then
     testing=(-DBUILD_TESTING=OFF)
 fi
 
-mapfile -t packages < <(grep -hv '^#' scripts/windows-packages.txt)
-scripts/ensure-packages.sh "${packages[@]}"
+scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
+    scripts/windows-packages.txt
 
 cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
 archive=""

@@ -12,8 +12,8 @@
 # and its MS Sans Serif has no outlines). --regional makes a copy of the prefix whose user's
 # regional settings take that decimal separator, as Windows' Control Panel sets it. Beside the
 # prefix lies its pristine copy (<folder>-pristine), from which such copies are made. --log shows
-# a file the program writes once it has ended. Without a DISPLAY the program gets an X server of
-# its own (Xvfb), which ends with it; ctest's runs share one (scripts/windows/test.sh), since
+# a file the program writes once it has ended. Without a DISPLAY the program gets an X display of
+# its own (scripts/x-session), which ends with it; ctest's runs share one (scripts/windows/test.sh), since
 # every program of one prefix talks to the same Wine processes, and so to one display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,9 +41,9 @@ export FONTCONFIG_FILE=$here/fonts-wine.conf
 
 own_display=""
 if [[ -z ${DISPLAY-} ]]; then
-    source "$here/xvfb.sh"
-    start_xvfb
-    own_display=$xvfb_pid
+    source "$here/../x-session.sh"
+    x_session_start
+    own_display=yes
 fi
 
 # Made once, under a lock, since ctest starts several tests at a time.
@@ -95,7 +95,7 @@ wine "$@" || status=$?
 if [[ -n $own_display ]]; then
     # What the program started (an uninstaller's copy of itself) ends before the display does.
     wineserver --wait 2>/dev/null || true
-    kill "$own_display" 2>/dev/null || true
+    x_session_stop
 fi
 [[ -z $log || ! -f $log ]] || cat "$log"
 exit "$status"
