@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh scripts/build-packages.txt
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/run --parallel
+cmake --build build/run --parallel "${STOKES_JOBS:-$(nproc)}"
 exec build/run/app/stokes-demo

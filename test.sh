@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh scripts/build-packages.txt scripts/packaging-packages.txt \
     scripts/desktop-packages.txt scripts/check-packages.txt
-jobs=$(nproc)
+jobs=${STOKES_JOBS:-$(nproc)}
 
 # Every C++ source formatted as .clang-format says, with its licence line.
 scripts/check-format.sh

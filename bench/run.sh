@@ -36,8 +36,8 @@ scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.t
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_BENCHMARKS=ON \
     >/dev/null
-cmake --build build/bench --target conversions_bench form1_probe controls_probe baseline_probe \
-    bench_driver paste_bench about_cycles
+cmake --build build/bench --parallel "${STOKES_JOBS:-$(nproc)}" --target conversions_bench \
+    form1_probe controls_probe baseline_probe bench_driver paste_bench about_cycles
 bin=build/bench/bench
 
 window_figures() {

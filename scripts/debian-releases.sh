@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
-jobs=$(nproc)
+jobs=${STOKES_JOBS:-$(nproc)}
 releases=("$@")
 ((${#releases[@]})) || releases=(bullseye trixie)
 
