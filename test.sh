@@ -34,3 +34,4 @@ else
 fi
 # The Windows build: the program, its installer and archive, and their tests under Wine.
 scripts/windows/test.sh
+scripts/web/core-tests.sh
