@@ -111,11 +111,16 @@ QString noResultText(experiment::StartOutcome outcome) {
     QString cause;
     switch (outcome) {
         case StartOutcome::ZeroDiameter:
-            cause = QStringLiteral("средний диаметр дробинки равен нулю или слишком мал.");
+            // A comma ends a typed number, though the results show one in a Russian locale.
+            cause = QStringLiteral(
+                "средний диаметр дробинки равен нулю или слишком мал. Дробную часть отделяйте "
+                "точкой, например 0.004.");
             break;
         case StartOutcome::EqualDensities:
+            // Every material is denser than every liquid: only two unknown names read alike.
             cause = QStringLiteral(
-                "плотности дробинки и жидкости равны: выберите материал и жидкость из списков.");
+                "материал дробинки и жидкость неизвестны: выберите материал и жидкость из "
+                "списков.");
             break;
         case StartOutcome::NoViscosity:
             cause = QStringLiteral("вязкость жидкости неизвестна: выберите жидкость из списка.");
