@@ -102,7 +102,7 @@ bool isInside(const QObject* object, const QObject* ancestor) {
     return false;
 }
 
-void Print(const char* key, std::int64_t value) {
+void printValue(const char* key, std::int64_t value) {
     std::printf("%s=%lld\n", key, static_cast<long long>(value));
 }
 
@@ -187,14 +187,14 @@ void WindowProbe::firstFrameDone() {
     firstFrameAt_ = monotonicNanoseconds();
     CALLGRIND_DUMP_STATS_AT("first-frame");
     if (spawnedAt_ > 0) {
-        Print("first_frame_us", microseconds(firstFrameAt_ - spawnedAt_));
-        Print("first_paint_us", microseconds(firstPaintAt_ - spawnedAt_));
-        Print("main_us", microseconds(mainAt_ - spawnedAt_));
+        printValue("first_frame_us", microseconds(firstFrameAt_ - spawnedAt_));
+        printValue("first_paint_us", microseconds(firstPaintAt_ - spawnedAt_));
+        printValue("main_us", microseconds(mainAt_ - spawnedAt_));
     }
-    Print("built_from_main_us", microseconds(subject_.builtAt - mainAt_));
-    Print("first_paint_from_main_us", microseconds(firstPaintAt_ - mainAt_));
-    Print("first_frame_from_main_us", microseconds(firstFrameAt_ - mainAt_));
-    Print("startup_hwm_kb", peakResidentKilobytes());
+    printValue("built_from_main_us", microseconds(subject_.builtAt - mainAt_));
+    printValue("first_paint_from_main_us", microseconds(firstPaintAt_ - mainAt_));
+    printValue("first_frame_from_main_us", microseconds(firstFrameAt_ - mainAt_));
+    printValue("startup_hwm_kb", peakResidentKilobytes());
     if (mode_ == QLatin1String("startup")) {
         finish();
     } else if (mode_ == QLatin1String("session")) {
@@ -300,14 +300,14 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowProbe::finish() {
     if (mode_ == QLatin1String("session")) {
-        Print("run_hwm_kb", peakResidentKilobytes());
-        Print("start_to_landing_us", microseconds(landedAt_ - startAt_));
-        Print("run_cpu_us", cpuAtEnd_ - cpuAtStart_);
-        Print("run_wall_us", microseconds(runEndAt_ - startAt_));
-        Print("run_frames", frames_);
-        Print("run_painted_px", paintedArea_);
-        Print("run_widget_painted_px", widgetPaintedArea_);
-        Print("start_frame_px", startFrameArea_);
+        printValue("run_hwm_kb", peakResidentKilobytes());
+        printValue("start_to_landing_us", microseconds(landedAt_ - startAt_));
+        printValue("run_cpu_us", cpuAtEnd_ - cpuAtStart_);
+        printValue("run_wall_us", microseconds(runEndAt_ - startAt_));
+        printValue("run_frames", frames_);
+        printValue("run_painted_px", paintedArea_);
+        printValue("run_widget_painted_px", widgetPaintedArea_);
+        printValue("start_frame_px", startFrameArea_);
     }
     if (mode_ != QLatin1String("startup")) {
         printIntervals("ball", startAt_, ballTicks_);
@@ -315,7 +315,7 @@ void WindowProbe::finish() {
     }
     if (mode_ == QLatin1String("stopwatch")) {
         const auto count = static_cast<std::int64_t>(stopwatchTicks_.size());
-        Print("stopwatch_drift_us",
+        printValue("stopwatch_drift_us",
               microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
     }
     std::fflush(stdout);
