@@ -70,3 +70,5 @@ else
 fi
 # The Windows build: the program, its installer and archive, and their tests under Wine.
 step "Windows" scripts/windows/test.sh
+# The core's suites compiled to WebAssembly and run under node.
+step "Core under node" scripts/web/core-tests.sh
