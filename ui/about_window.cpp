@@ -39,7 +39,6 @@ using design::Kind;
 using design::label;
 using design::Look;
 using design::part;
-using design::Sizing;
 
 // A one-pixel border along the inside of `box`.
 void fillBorder(QPainter& painter, const QRect& box, const QColor& colour) {
@@ -112,7 +111,7 @@ constexpr Control kControls[] = {
      .box = {1440, 120, 4215, 855},
      .accessibleName = "Метод Стокса"},
     label("Метка6", {5160, 720, 825, 195}, "Версия " STOKES_VERSION, Look::HighlightText,
-          Sizing::ToText),
+          LabelSizing::ToText),
     label("Label2", {120, 3720, 3735, 255}, "Исходный код: проект stokes-demo", Look::LightGrey),
     label("Label1", {120, 3480, 3735, 255}, "Выпуск " STOKES_VERSION ", свободная программа, 2026",
           Look::LightGrey),
@@ -124,17 +123,17 @@ constexpr Control kControls[] = {
      .description = "Закрывает окно «О программе...»"},
     label("Метка2", {1320, 2640, 735, 255}, "Авторы:", Look::HighlightText),
     label("Метка3", {2400, 2880, 2310, 195}, "участники названы в истории", Look::HighlightText,
-          Sizing::ToText),
+          LabelSizing::ToText),
     label("Метка4", {2400, 2640, 2415, 255}, "команда проекта stokes-demo;", Look::HighlightText),
     label("Метка5", {2400, 3120, 2175, 195}, "изменений исходного кода", Look::HighlightText,
-          Sizing::ToText),
+          LabelSizing::ToText),
     label("Метка9", {960, 1800, 4920, 675},
           "Учебная программа для лабораторного практикума по физике", Look::LightCyan,
-          Sizing::FixedBox, Qt::AlignHCenter),
+          LabelSizing::FixedBox, Qt::AlignHCenter),
     part(Kind::Line, "Line1", {480, 2520, 6120, 2520}, Look::RedRule),
     label("Label3", {480, 1200, 5775, 495},
           "Интерактивная лабораторная работа по измерению вязкости жидкости методом Стокса",
-          Look::HighlightText, Sizing::FixedBox, Qt::AlignHCenter),
+          Look::HighlightText, LabelSizing::FixedBox, Qt::AlignHCenter),
     part(Kind::Line, "Line2", {480, 1680, 6120, 1680}, Look::RedRule),
 };
 static_assert(design::isWellFormed(kControls));
@@ -172,7 +171,7 @@ QLabel* makeLabel(const Control& control, QWidget* window) {
     setColour(label, QPalette::WindowText, labelColour(control.look, window->palette()));
     label->setAlignment(control.alignment | Qt::AlignTop);
     const QRect box = pixelRect(control.box.rect());
-    if (control.sizing == Sizing::ToText) {
+    if (control.sizing == LabelSizing::ToText) {
         label->move(box.topLeft());
         label->adjustSize();
     } else {

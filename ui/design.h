@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "experiment/form1.h"
-#include "form1_canvas.h"
+#include "label_sizing.h"
 
 // What both windows are made of: one row for each control, in a table per window
 // (`form1_design.h` for the main window, the About window's own in `about_window.cpp`). A window
@@ -51,8 +51,6 @@ enum class Look {
     Ok,             // the OK button: red on black, the serif face
 };
 
-using Sizing = DrawnLabel::Sizing;
-
 // The store's control a row shows, as a member of the store: a rename is a compile error.
 using Shows = std::variant<
     std::monostate, experiment::Label experiment::Form1::*,
@@ -77,7 +75,7 @@ struct Control {
     Box box = {};
     Look look = Look::Text;
     // Labels: FixedBox wraps the text in the box, ToText takes the size of its one line.
-    Sizing sizing = Sizing::FixedBox;
+    LabelSizing sizing = LabelSizing::FixedBox;
     Qt::AlignmentFlag alignment = Qt::AlignLeft;
     const char* text = "";
     // What a screen reader says of it: inputs and buttons by name; labels show their text as
@@ -108,7 +106,7 @@ constexpr Control part(Kind kind, const char* name, Box box, Look look = Look::T
 
 // A label with a text of its own.
 constexpr Control label(const char* name, Box box, const char* text, Look look = Look::Text,
-                        Sizing sizing = Sizing::FixedBox,
+                        LabelSizing sizing = LabelSizing::FixedBox,
                         Qt::AlignmentFlag alignment = Qt::AlignLeft) {
     return {.kind = Kind::Label,
             .name = name,
@@ -122,7 +120,7 @@ constexpr Control label(const char* name, Box box, const char* text, Look look =
 // A label that shows the caption of the store's label; `description` says what that is.
 constexpr Control storeLabel(experiment::Label experiment::Form1::*shown, Box box,
                              const char* description, Look look = Look::Text,
-                             Sizing sizing = Sizing::FixedBox) {
+                             LabelSizing sizing = LabelSizing::FixedBox) {
     return {.kind = Kind::Label,
             .box = box,
             .look = look,

@@ -17,7 +17,6 @@ using design::Kind;
 using design::label;
 using design::Look;
 using design::part;
-using design::Sizing;
 using design::storeLabel;
 using experiment::Form1;
 
@@ -37,18 +36,20 @@ inline constexpr Control kControls[] = {
     // The divider runs on past the bottom of the window.
     part(Kind::Line, "Строка5", {3480, 0, 3480, 7560}, Look::Divider),
     label("Метка2", {3720, 120, 1215, 255}, "Параметры:", Look::Heading),
-    label("Метка3", {3840, 720, 1755, 195}, "Диаметр дробинки (м):", Look::Text, Sizing::ToText)
+    label("Метка3", {3840, 720, 1755, 195}, "Диаметр дробинки (м):", Look::Text,
+          LabelSizing::ToText)
         .naming(&Form1::r1),
-    label("Метка7", {3960, 1440, 1035, 195}, "Дробинка из:", Look::Text, Sizing::ToText)
+    label("Метка7", {3960, 1440, 1035, 195}, "Дробинка из:", Look::Text, LabelSizing::ToText)
         .naming(&Form1::ro1),
-    label("Метка8", {3960, 2160, 1710, 195}, "Изучаемая жидкость :", Look::Text, Sizing::ToText)
+    label("Метка8", {3960, 2160, 1710, 195}, "Изучаемая жидкость :", Look::Text,
+          LabelSizing::ToText)
         .naming(&Form1::ro2),
     label("Метка9", {3960, 2880, 2460, 195}, "Расстояние между метками (м):", Look::Text,
-          Sizing::ToText)
+          LabelSizing::ToText)
         .naming(&Form1::L),
     // A Latin t for the temperature, and a Cyrillic С for Celsius.
     label("Метка10", {3960, 3600, 2865, 195}, "Эксперимент проводится при t = 18 С", Look::Text,
-          Sizing::ToText),
+          LabelSizing::ToText),
     part(Kind::Line, "Строка6", {3840, 4680, 9120, 4680}, Look::Rule),
     label("Метка11", {3960, 5400, 735, 255}, "Время :"),
     label("Метка12", {3960, 5880, 975, 255}, "Вязкость : "),
@@ -61,14 +62,14 @@ inline constexpr Control kControls[] = {
     ball(&Form1::bal, {1440, 720, 255, 135}),
     label("Метка6", {3840, 4800, 1215, 255}, "Результат:", Look::Heading),
     storeLabel(&Form1::minut, {1320, 0, 180, 360}, "Секундомер: минуты", Look::Stopwatch,
-               Sizing::ToText),
+               LabelSizing::ToText),
     storeLabel(&Form1::secund, {1920, 0, 180, 360}, "Секундомер: секунды", Look::Stopwatch,
-               Sizing::ToText),
-    label("Метка15", {1560, 0, 105, 360}, ":", Look::Stopwatch, Sizing::ToText),
+               LabelSizing::ToText),
+    label("Метка15", {1560, 0, 105, 360}, ":", Look::Stopwatch, LabelSizing::ToText),
     storeLabel(&Form1::dessecund, {1680, 0, 180, 360}, "Секундомер: десятки секунд",
-               Look::Stopwatch, Sizing::ToText),
+               Look::Stopwatch, LabelSizing::ToText),
     storeLabel(&Form1::desminut, {1080, 0, 180, 360}, "Секундомер: десятки минут", Look::Stopwatch,
-               Sizing::ToText),
+               LabelSizing::ToText),
     // The inputs, buttons and lists, above all that is drawn. The mean diameter `d` is never
     // shown: it has no row, so neither the keyboard nor a screen reader can reach it.
     input(Kind::TextBox, &Form1::r1, {5760, 720, 1095, 285}, 2, "Диаметр дробинки, измерение 1, м"),

@@ -32,7 +32,7 @@ class Canvas {
         canvas->setFixedSize(80, 40);
         setBackground(look.background);
         label = canvas->addLabel(QStringLiteral("label"), QRect(150, 150, 450, 255),
-                                 ui::defaultFont(), ui::DrawnLabel::Sizing::FixedBox, look.text);
+                                 ui::defaultFont(), ui::LabelSizing::FixedBox, look.text);
         canvas->addPicture(QStringLiteral("frame"), QRectF(0, 0, 900, 600), drawFrame);
     }
 
