@@ -9,16 +9,117 @@
 // The design of the main window `form1`, in twips.
 namespace ui::form1_design {
 
-using design::ball;
-using design::Control;
-using design::idleButton;
-using design::input;
-using design::Kind;
+using design::Box;
 using design::label;
 using design::Look;
 using design::part;
-using design::storeLabel;
+using design::Shows;
 using experiment::Form1;
+
+enum class Kind {
+    // Drawn by the window itself, on its canvas.
+    GlassTop,       // the glass top of the tube, stretched into its box
+    Tube,           // the tube, stretched into its box
+    ViscosityUnit,  // the unit beside the viscosity, at its own size
+    Ball,           // `bal`; the store moves its top
+    Label,          // a fixed text, or the caption of the store's label it shows
+    Line,           // from (X1, Y1) to (X2, Y2)
+    // Widgets, above all the window draws.
+    TextBox,
+    ComboBox,
+    Button,  // a button that shows no store's button does nothing and stays greyed
+};
+
+using Control = design::Control<Kind>;
+
+// The rows only this window has.
+
+// A label that shows the caption of the store's label; `description` says what that is.
+constexpr Control storeLabel(experiment::Label Form1::*shown, Box box, const char* description,
+                             Look look = Look::Text, LabelSizing sizing = LabelSizing::FixedBox) {
+    return {.kind = Kind::Label,
+            .box = box,
+            .look = look,
+            .sizing = sizing,
+            .description = description,
+            .shows = shown};
+}
+
+// The ball at its box; the store moves its top.
+constexpr Control ball(experiment::Shape Form1::*shown, Box box) {
+    return {.kind = Kind::Ball, .box = box, .shows = shown};
+}
+
+// A text box, combo box or button of the store, with its place in the focus order and its name
+// for a screen reader.
+constexpr Control input(Kind kind, Shows shown, Box box, int focusPlace,
+                        const char* accessibleName) {
+    return {.kind = kind,
+            .box = box,
+            .accessibleName = accessibleName,
+            .focusPlace = focusPlace,
+            .shows = shown};
+}
+
+// A button that shows none of the store's.
+constexpr Control idleButton(const char* name, Box box, const char* caption, int focusPlace,
+                             const char* accessibleName) {
+    return {.kind = Kind::Button,
+            .name = name,
+            .box = box,
+            .text = caption,
+            .accessibleName = accessibleName,
+            .focusPlace = focusPlace};
+}
+
+// Whether each row that must show a control of the store shows one of its kind, and each other
+// row has a name of its own; and whether the focus places are 1, 2, 3... without a gap.
+template <std::size_t N>
+constexpr bool isWellFormed(const Control (&table)[N]) {
+    int places = 0;
+    for (const Control& row : table) {
+        const bool bound = !std::holds_alternative<std::monostate>(row.shows);
+        bool fits = true;
+        switch (row.kind) {
+            case Kind::GlassTop:
+            case Kind::Tube:
+            case Kind::ViscosityUnit:
+            case Kind::Line:
+                fits = !bound;
+                break;
+            case Kind::Ball:
+                fits = std::holds_alternative<experiment::Shape Form1::*>(row.shows);
+                break;
+            case Kind::Label:
+                fits = !bound || std::holds_alternative<experiment::Label Form1::*>(row.shows);
+                break;
+            case Kind::TextBox:
+                fits = std::holds_alternative<experiment::TextBox Form1::*>(row.shows);
+                break;
+            case Kind::ComboBox:
+                fits = std::holds_alternative<experiment::ComboBox Form1::*>(row.shows);
+                break;
+            case Kind::Button:
+                fits =
+                    !bound || std::holds_alternative<experiment::CommandButton Form1::*>(row.shows);
+                break;
+        }
+        if (!fits || bound == (row.name != nullptr)) {
+            return false;
+        }
+        places += row.focusPlace > 0 ? 1 : 0;
+    }
+    for (int place = 1; place <= places; ++place) {
+        int found = 0;
+        for (const Control& row : table) {
+            found += row.focusPlace == place ? 1 : 0;
+        }
+        if (found != 1) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The client area.
 inline constexpr int kClientWidth = 9420;
@@ -85,6 +186,6 @@ inline constexpr Control kControls[] = {
     input(Kind::Button, &Form1::k1, {5880, 4080, 1500, 330}, 1, "Старт"),
     input(Kind::Button, &Form1::k2, {5880, 6600, 1500, 330}, 8, "Сброс"),
 };
-static_assert(design::isWellFormed(kControls));
+static_assert(isWellFormed(kControls));
 
 }  // namespace ui::form1_design

@@ -34,11 +34,11 @@ namespace ui {
 namespace {
 
 using design::colourOf;
-using design::Control;
 using design::fontOf;
-using design::Kind;
 using design::Look;
 using experiment::PropertyName;
+using form1_design::Control;
+using form1_design::Kind;
 
 // The most characters a text box or combo box field takes; a longer paste keeps its beginning.
 // A one-line field draws its whole text again on every blink of the cursor, and past a few
@@ -269,9 +269,6 @@ void Form1Window::build() {
                 } else {
                     widget = addButton(name, QString::fromUtf8(control.text), control);
                 }
-                break;
-            default:
-                // The About window's kinds: never in this table.
                 break;
         }
         if (shown != nullptr && widget != nullptr) {
