@@ -18,12 +18,13 @@ using experiment::Form1;
 
 enum class Kind {
     // Drawn by the window itself, on its canvas.
-    GlassTop,       // the glass top of the tube, stretched into its box
-    Tube,           // the tube, stretched into its box
-    ViscosityUnit,  // the unit beside the viscosity, at its own size
-    Ball,           // `bal`; the store moves its top
-    Label,          // a fixed text, or the caption of the store's label it shows
-    Line,           // from (X1, Y1) to (X2, Y2)
+    GlassTop,        // the glass top of the tube, stretched into its box
+    Tube,            // the tube, stretched into its box
+    ViscosityUnit,   // the unit beside the viscosity, at its own size
+    Ball,            // `bal`; the store moves its top
+    Label,           // a fixed text, or the caption of the store's label it shows
+    StopwatchLabel,  // a label of the stopwatch's one reading: a digit, or the colon
+    Line,            // from (X1, Y1) to (X2, Y2)
     // Widgets, above all the window draws.
     TextBox,
     ComboBox,
@@ -36,13 +37,30 @@ using Control = design::Control<Kind>;
 
 // A label that shows the caption of the store's label; `description` says what that is.
 constexpr Control storeLabel(experiment::Label Form1::*shown, Box box, const char* description,
-                             Look look = Look::Text, LabelSizing sizing = LabelSizing::FixedBox) {
-    return {.kind = Kind::Label,
+                             Look look = Look::Text) {
+    return {
+        .kind = Kind::Label, .box = box, .look = look, .description = description, .shows = shown};
+}
+
+// A digit of the stopwatch, the caption of the store's label, at the size of its text.
+constexpr Control stopwatchDigit(experiment::Label Form1::*shown, Box box,
+                                 const char* description) {
+    return {.kind = Kind::StopwatchLabel,
             .box = box,
-            .look = look,
-            .sizing = sizing,
+            .look = Look::Stopwatch,
+            .sizing = LabelSizing::ToText,
             .description = description,
             .shows = shown};
+}
+
+// A fixed text of the stopwatch, at the size of its text.
+constexpr Control stopwatchText(const char* name, Box box, const char* text) {
+    return {.kind = Kind::StopwatchLabel,
+            .name = name,
+            .box = box,
+            .look = Look::Stopwatch,
+            .sizing = LabelSizing::ToText,
+            .text = text};
 }
 
 // The ball at its box; the store moves its top.
@@ -91,6 +109,7 @@ constexpr bool isWellFormed(const Control (&table)[N]) {
                 fits = std::holds_alternative<experiment::Shape Form1::*>(row.shows);
                 break;
             case Kind::Label:
+            case Kind::StopwatchLabel:
                 fits = !bound || std::holds_alternative<experiment::Label Form1::*>(row.shows);
                 break;
             case Kind::TextBox:
@@ -162,15 +181,12 @@ inline constexpr Control kControls[] = {
     part(Kind::Line, "Строка2", {840, 6770, 2640, 6770}, Look::Mark),
     ball(&Form1::bal, {1440, 720, 255, 135}),
     label("Метка6", {3840, 4800, 1215, 255}, "Результат:", Look::Heading),
-    storeLabel(&Form1::minut, {1320, 0, 180, 360}, "Секундомер: минуты", Look::Stopwatch,
-               LabelSizing::ToText),
-    storeLabel(&Form1::secund, {1920, 0, 180, 360}, "Секундомер: секунды", Look::Stopwatch,
-               LabelSizing::ToText),
-    label("Метка15", {1560, 0, 105, 360}, ":", Look::Stopwatch, LabelSizing::ToText),
-    storeLabel(&Form1::dessecund, {1680, 0, 180, 360}, "Секундомер: десятки секунд",
-               Look::Stopwatch, LabelSizing::ToText),
-    storeLabel(&Form1::desminut, {1080, 0, 180, 360}, "Секундомер: десятки минут", Look::Stopwatch,
-               LabelSizing::ToText),
+    // The stopwatch: its four digits and the colon make its one reading.
+    stopwatchDigit(&Form1::minut, {1320, 0, 180, 360}, "Секундомер: минуты"),
+    stopwatchDigit(&Form1::secund, {1920, 0, 180, 360}, "Секундомер: секунды"),
+    stopwatchText("Метка15", {1560, 0, 105, 360}, ":"),
+    stopwatchDigit(&Form1::dessecund, {1680, 0, 180, 360}, "Секундомер: десятки секунд"),
+    stopwatchDigit(&Form1::desminut, {1080, 0, 180, 360}, "Секундомер: десятки минут"),
     // The inputs, buttons and lists, above all that is drawn. The mean diameter `d` is never
     // shown: it has no row, so neither the keyboard nor a screen reader can reach it.
     input(Kind::TextBox, &Form1::r1, {5760, 720, 1095, 285}, 2, "Диаметр дробинки, измерение 1, м"),

@@ -220,7 +220,8 @@ void Form1Window::build() {
                             canvas->palette().color(QPalette::Active, QPalette::WindowText));
                     });
                 break;
-            case Kind::Label: {
+            case Kind::Label:
+            case Kind::StopwatchLabel: {
                 experiment::Label* label = shownBy<experiment::Label>(control.shows, form_);
                 DrawnLabel* drawn = canvas_->addLabel(
                     name, box, fontOf(control.look), control.sizing,
@@ -233,7 +234,7 @@ void Form1Window::build() {
                 if (const experiment::Control* input = storeControlOf(control.buddy, form_)) {
                     buddies.emplace_back(drawn, input);
                 }
-                if (control.look == Look::Stopwatch) {
+                if (control.kind == Kind::StopwatchLabel) {
                     stopwatch.append(drawn);
                 }
                 widget = drawn;
