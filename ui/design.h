@@ -33,7 +33,7 @@ enum class Look {
 };
 
 // The store's control a row shows, as a member of the store: a rename is a compile error.
-using Shows = std::variant<
+using StoreMember = std::variant<
     std::monostate, experiment::Label experiment::Form1::*,
     experiment::TextBox experiment::Form1::*, experiment::ComboBox experiment::Form1::*,
     experiment::CommandButton experiment::Form1::*, experiment::Shape experiment::Form1::*>;
@@ -67,9 +67,9 @@ struct Control {
     const char* description = "";
     // Its place in the focus order, from 1; 0 for a control the focus never reaches.
     int focusPlace = 0;
-    Shows shows = {};
+    StoreMember shows = {};
     // Labels: the input a screen reader names after the label.
-    Shows buddy = {};
+    StoreMember buddy = {};
 };
 
 // The rows of the tables, one function for each shape of row, so that a table reads as a list
@@ -90,10 +90,10 @@ struct LabelRow {
     Look look;
     LabelSizing sizing;
     Qt::AlignmentFlag alignment;
-    Shows buddy = {};
+    StoreMember buddy = {};
 
     // The same label, naming `input` for a screen reader.
-    constexpr LabelRow naming(Shows input) const {
+    constexpr LabelRow naming(StoreMember input) const {
         LabelRow row = *this;
         row.buddy = input;
         return row;

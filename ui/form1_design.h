@@ -13,7 +13,7 @@ using design::Box;
 using design::label;
 using design::Look;
 using design::part;
-using design::Shows;
+using design::StoreMember;
 using experiment::Form1;
 
 enum class Kind {
@@ -70,7 +70,7 @@ constexpr Control ball(experiment::Shape Form1::*shown, Box box) {
 
 // A text box, combo box or button of the store, with its place in the focus order and its name
 // for a screen reader.
-constexpr Control input(Kind kind, Shows shown, Box box, int focusPlace,
+constexpr Control input(Kind kind, StoreMember shown, Box box, int focusPlace,
                         const char* accessibleName) {
     return {.kind = kind,
             .box = box,
@@ -79,9 +79,9 @@ constexpr Control input(Kind kind, Shows shown, Box box, int focusPlace,
             .shows = shown};
 }
 
-// A button that shows none of the store's.
-constexpr Control idleButton(const char* name, Box box, const char* caption, int focusPlace,
-                             const char* accessibleName) {
+// A button of no action: it shows none of the store's buttons and stays disabled.
+constexpr Control disabledButton(const char* name, Box box, const char* caption, int focusPlace,
+                                 const char* accessibleName) {
     return {.kind = Kind::Button,
             .name = name,
             .box = box,
@@ -197,8 +197,8 @@ inline constexpr Control kControls[] = {
     input(Kind::ComboBox, &Form1::ro2, {6000, 2160, 2055, 315}, 6, "Изучаемая жидкость"),
     input(Kind::TextBox, &Form1::L, {6600, 2880, 1455, 285}, 7, "Расстояние между метками, м"),
     // The two ">>>" buttons do nothing and stay greyed.
-    idleButton("Комманда1", {8160, 1440, 495, 315}, ">>>", 9, "Другие материалы"),
-    idleButton("Комманда2", {8160, 2160, 495, 315}, ">>>", 10, "Другие жидкости"),
+    disabledButton("Комманда1", {8160, 1440, 495, 315}, ">>>", 9, "Другие материалы"),
+    disabledButton("Комманда2", {8160, 2160, 495, 315}, ">>>", 10, "Другие жидкости"),
     input(Kind::Button, &Form1::k1, {5880, 4080, 1500, 330}, 1, "Старт"),
     input(Kind::Button, &Form1::k2, {5880, 6600, 1500, 330}, 8, "Сброс"),
 };

@@ -53,13 +53,13 @@ QString fromStore(const std::string& text) {
 
 // The store's control of type T that a row shows; none when it shows none, or one of another type.
 template <typename T>
-T* shownBy(const design::Shows& shows, experiment::Form1& form) {
+T* shownBy(const design::StoreMember& shows, experiment::Form1& form) {
     T experiment::Form1::*const* member = std::get_if<T experiment::Form1::*>(&shows);
     return member == nullptr ? nullptr : &(form.**member);
 }
 
 // The store's control a row shows, whatever its kind; none when it shows none.
-experiment::Control* storeControlOf(const design::Shows& shows, experiment::Form1& form) {
+experiment::Control* storeControlOf(const design::StoreMember& shows, experiment::Form1& form) {
     return std::visit(
         [&form](auto member) -> experiment::Control* {
             if constexpr (std::is_same_v<decltype(member), std::monostate>) {
