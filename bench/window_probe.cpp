@@ -316,7 +316,7 @@ void WindowProbe::finish() {
     if (mode_ == QLatin1String("stopwatch")) {
         const auto count = static_cast<std::int64_t>(stopwatchTicks_.size());
         printValue("stopwatch_drift_us",
-              microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
+                   microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
     }
     std::fflush(stdout);
     QCoreApplication::exit(0);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,8 @@ void expect(bool condition, const char* what) {
 // One of the names of a table, or any text.
 template <typename Table>
 std::string pickText(FuzzedDataProvider& input, const Table& rows) {
-    const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, rows.size());
-    if (choice < rows.size()) {
+    const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, std::size(rows));
+    if (choice < std::size(rows)) {
         return std::string(rows[choice].name);
     }
     return input.ConsumeRandomLengthString(kMaxTextLength);
