@@ -75,7 +75,8 @@ class Form1 {
   private:
     StartOutcome computeFallTime();
     void endRun();
-    void raise(Label& digit);
+    // Counts the stopwatch digit one up.
+    void countUp(Label& digit);
     std::string format(double value) const;
     std::optional<double> read(std::string_view text) const;
 };
