@@ -16,24 +16,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/figure.h"
+#include "bench/monotonic_clock.h"
 
 extern char** environ;
 
 namespace {
 
 using Measures = std::map<std::string, double>;
-
-std::int64_t MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // A probe started with its output on a pipe; the clock is read right before it is spawned.
 class Probe {
@@ -50,7 +44,7 @@ class Probe {
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
         arguments.insert(arguments.begin(), program);
-        const std::int64_t now = MonotonicNanoseconds();
+        const std::int64_t now = bench::monotonicNanoseconds();
         arguments.push_back("--spawned-at=" + std::to_string(now));
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -105,18 +99,18 @@ class Probe {
     std::map<std::string, std::string> texts_;
 };
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-bench::Figure Within(std::string name, double ratio, std::string against, double tolerance,
+bench::Figure within(std::string name, double ratio, std::string against, double tolerance,
                      std::string detail) {
     return {std::move(name),
             ratio,
             std::move(against),
-            bench::Format("1 +- %.4f", tolerance),
+            bench::format("1 +- %.4f", tolerance),
             std::fabs(ratio - 1) <= tolerance,
             std::move(detail)};
 }
@@ -125,7 +119,7 @@ struct Startup {
     std::vector<double> firstFrame, fromMain, peakMemory;
 };
 
-void RunStartup(const std::string& program, std::vector<std::string> arguments, Startup& into) {
+void runStartup(const std::string& program, std::vector<std::string> arguments, Startup& into) {
     arguments.push_back("startup");
     Probe probe(program, std::move(arguments));
     const Measures m = probe.finish();
@@ -134,16 +128,16 @@ void RunStartup(const std::string& program, std::vector<std::string> arguments, 
     into.peakMemory.push_back(m.at("startup_hwm_kb") / 1024);
 }
 
-void PrintIdle(const std::string& platform, const char* state, const Measures& form1,
+void printIdle(const std::string& platform, const char* state, const Measures& form1,
                const Measures& baseline, const std::string& receivers, int seconds) {
     const std::string prefix = state;
     const double wakeups = form1.at(prefix + "_main_thread_switches");
     const double baselineWakeups = baseline.at(prefix + "_main_thread_switches");
     const double ownTimers = form1.at(prefix + "_program_timer_events");
-    bench::PrintFigure(
+    bench::printFigure(
         {"idle " + prefix + " wake-ups (" + platform + ")",
          wakeups / std::max(1.0, baselineWakeups), "baseline", "0 own timer events", ownTimers == 0,
-         bench::Format("%.0f against %.0f main-thread wake-ups in %d s, %.0f own timer "
+         bench::format("%.0f against %.0f main-thread wake-ups in %d s, %.0f own timer "
                        "events, %.0f paints; timer events by receiver: %s",
                        wakeups, baselineWakeups, seconds, ownTimers, form1.at(prefix + "_paints"),
                        receivers.empty() ? "none" : receivers.c_str())});
@@ -181,30 +175,30 @@ int main(int argc, char* argv[]) {
     // One start of each first, so that all find their libraries in the page cache; then they
     // take turns.
     Startup form1Startup, controlsStartup, baselineStartup, warmUp;
-    RunStartup(form1, {}, warmUp);
-    RunStartup(controlsProbe, controls, warmUp);
-    RunStartup(baseline, {}, warmUp);
+    runStartup(form1, {}, warmUp);
+    runStartup(controlsProbe, controls, warmUp);
+    runStartup(baseline, {}, warmUp);
     for (int i = 0; i < runs; ++i) {
-        RunStartup(form1, {}, form1Startup);
-        RunStartup(controlsProbe, controls, controlsStartup);
-        RunStartup(baseline, {}, baselineStartup);
+        runStartup(form1, {}, form1Startup);
+        runStartup(controlsProbe, controls, controlsStartup);
+        runStartup(baseline, {}, baselineStartup);
     }
     unlink(controlsPath);
-    const double ours = Median(form1Startup.firstFrame);
-    const double stock = Median(controlsStartup.firstFrame);
-    const double theirs = Median(baselineStartup.firstFrame);
-    bench::PrintFigure(bench::AtMost(
+    const double ours = median(form1Startup.firstFrame);
+    const double stock = median(controlsStartup.firstFrame);
+    const double theirs = median(baselineStartup.firstFrame);
+    bench::printFigure(bench::atMost(
         "start-up (" + platform + ")", ours / stock, "stock controls", 1.10,
-        bench::Format("first frame %.1f ms against %.1f ms for its controls as stock widgets "
+        bench::format("first frame %.1f ms against %.1f ms for its controls as stock widgets "
                       "after the process was started (%.1f against %.1f ms after main), median "
                       "of %d; the one-label window %.1f ms, %.2f x",
-                      ours, stock, Median(form1Startup.fromMain), Median(controlsStartup.fromMain),
+                      ours, stock, median(form1Startup.fromMain), median(controlsStartup.fromMain),
                       runs, theirs, ours / theirs)));
-    const double memory = Median(form1Startup.peakMemory);
-    const double baselineMemory = Median(baselineStartup.peakMemory);
-    bench::PrintFigure(bench::AtMost(
+    const double memory = median(form1Startup.peakMemory);
+    const double baselineMemory = median(baselineStartup.peakMemory);
+    bench::printFigure(bench::atMost(
         "memory after start-up (" + platform + ")", memory / baselineMemory, "baseline", 1.10,
-        bench::Format("peak resident %.1f MiB against %.1f MiB, median of %d", memory,
+        bench::format("peak resident %.1f MiB against %.1f MiB, median of %d", memory,
                       baselineMemory, runs)));
 
     // The main window's session runs alone, so that on a desktop its window is the active one
@@ -217,58 +211,58 @@ int main(int argc, char* argv[]) {
     const Measures baselineRun = baselineSession.finish();
     const Measures longRun = stopwatch.finish();
 
-    bench::PrintFigure(bench::AtMost(
+    bench::printFigure(bench::atMost(
         "memory after a run (" + platform + ")",
         run.at("run_hwm_kb") / baselineRun.at("run_hwm_kb"), "baseline", 1.10,
-        bench::Format("peak resident %.1f MiB against %.1f MiB", run.at("run_hwm_kb") / 1024,
+        bench::format("peak resident %.1f MiB against %.1f MiB", run.at("run_hwm_kb") / 1024,
                       baselineRun.at("run_hwm_kb") / 1024)));
 
     constexpr double kBallBox = 17 * 9;  // 255 × 135 twips
     const double ballTicks = run.at("ball_ticks");
     const double perTick = run.at("run_painted_px") / ballTicks;
-    bench::PrintFigure(bench::AtMost(
+    bench::printFigure(bench::atMost(
         "painted per ball tick (" + platform + ")", perTick / kBallBox, "ball's box", 2.5,
-        bench::Format("%.0f px per tick over %.0f ticks and %.0f frames, Start's frame %.0f px "
+        bench::format("%.0f px per tick over %.0f ticks and %.0f frames, Start's frame %.0f px "
                       "included; %.0f px per tick summed over widgets",
                       perTick, ballTicks, run.at("run_frames"), run.at("start_frame_px"),
                       run.at("run_widget_painted_px") / ballTicks)));
     const double cpu = run.at("run_cpu_us") / run.at("run_wall_us");
-    bench::PrintFigure(
+    bench::printFigure(
         {"CPU of a run (" + platform + ")", cpu, "wall time", "< 0.005", cpu < 0.005,
-         bench::Format("%.1f ms of CPU in %.2f s, %.2f %% of one core; the one-label window, "
+         bench::format("%.1f ms of CPU in %.2f s, %.2f %% of one core; the one-label window, "
                        "changing its text as often, %.2f %%",
                        run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6, cpu * 100,
                        100 * baselineRun.at("run_cpu_us") / baselineRun.at("run_wall_us"))});
 
     constexpr double kBallInterval = 62e6;  // ns
-    bench::PrintFigure(Within(
+    bench::printFigure(within(
         "ball tick (" + platform + ")", run.at("ball_mean_ns") / kBallInterval, "62 ms", 0.002,
-        bench::Format("mean %.3f ms, largest %.3f ms over %.0f ticks; over the long run mean "
+        bench::format("mean %.3f ms, largest %.3f ms over %.0f ticks; over the long run mean "
                       "%.3f ms, largest %.3f ms over %.0f ticks",
                       run.at("ball_mean_ns") / 1e6, run.at("ball_max_us") / 1e3, ballTicks,
                       longRun.at("ball_mean_ns") / 1e6, longRun.at("ball_max_us") / 1e3,
                       longRun.at("ball_ticks"))));
-    bench::PrintFigure(
-        Within("stopwatch tick (" + platform + ")", longRun.at("stopwatch_mean_ns") / 1e9,
+    bench::printFigure(
+        within("stopwatch tick (" + platform + ")", longRun.at("stopwatch_mean_ns") / 1e9,
                "1000 ms", 0.002,
-               bench::Format("mean %.3f ms, largest %.3f ms over %.0f ticks",
+               bench::format("mean %.3f ms, largest %.3f ms over %.0f ticks",
                              longRun.at("stopwatch_mean_ns") / 1e6,
                              longRun.at("stopwatch_max_us") / 1e3, longRun.at("stopwatch_ticks"))));
     constexpr double kNominalLanding = 146 * 62e3;  // µs
     const double landing = run.at("start_to_landing_us");
-    bench::PrintFigure(
-        Within("Start to landing (" + platform + ")", landing / kNominalLanding, "146 x 62 ms",
+    bench::printFigure(
+        within("Start to landing (" + platform + ")", landing / kNominalLanding, "146 x 62 ms",
                62e3 / kNominalLanding,
-               bench::Format("%.1f ms against %.1f ms, %+.1f ms, %.0f ball ticks", landing / 1e3,
+               bench::format("%.1f ms against %.1f ms, %+.1f ms, %.0f ball ticks", landing / 1e3,
                              kNominalLanding / 1e3, (landing - kNominalLanding) / 1e3, ballTicks)));
     const double drift = longRun.at("stopwatch_drift_us") / 1e6;
-    bench::PrintFigure(
+    bench::printFigure(
         {"stopwatch drift (" + platform + ")", std::fabs(drift), "1 s", "< 1", std::fabs(drift) < 1,
-         bench::Format("%+.1f ms after %.0f s", drift * 1e3, longRun.at("stopwatch_ticks"))});
+         bench::format("%+.1f ms after %.0f s", drift * 1e3, longRun.at("stopwatch_ticks"))});
 
-    PrintIdle(platform, "ready", run, baselineRun, session.text("ready_timer_receivers"),
+    printIdle(platform, "ready", run, baselineRun, session.text("ready_timer_receivers"),
               std::atoi(idleSeconds.c_str()));
-    PrintIdle(platform, "landed", run, baselineRun, session.text("landed_timer_receivers"),
+    printIdle(platform, "landed", run, baselineRun, session.text("landed_timer_receivers"),
               std::atoi(idleSeconds.c_str()));
     return 0;
 }

@@ -13,12 +13,12 @@
 #include "bench/window_probe.h"
 
 int main(int argc, char* argv[]) {
-    const std::int64_t mainAt = bench::MonotonicNanoseconds();
-    const std::int64_t spawnedAt = bench::TakeSpawnTime(argc, argv);
+    const std::int64_t mainAt = bench::monotonicNanoseconds();
+    const std::int64_t spawnedAt = bench::takeSpawnTime(argc, argv);
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     QMainWindow window;
-    if (!bench::BuildStockControls(window, arguments.value(1))) {
+    if (!bench::buildStockControls(window, arguments.value(1))) {
         std::fprintf(stderr, "no description of the controls in %s\n",
                      qPrintable(arguments.value(1)));
         return 1;
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     bench::Subject subject;
     subject.window = &window;
     subject.show = [&window] { window.show(); };
-    subject.builtAt = bench::MonotonicNanoseconds();
+    subject.builtAt = bench::monotonicNanoseconds();
     subject.pressStart = [] {};
     subject.prepareLongRun = [] {};
     bench::WindowProbe probe(subject, spawnedAt, mainAt);

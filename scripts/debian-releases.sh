@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
-jobs=$(nproc)
+jobs=${STOKES_JOBS:-$(nproc)}
 releases=("$@")
 ((${#releases[@]})) || releases=(bullseye trixie)
 
@@ -36,7 +36,7 @@ packages_for() {
     grep -hv '^#' scripts/packaging-packages.txt | grep -vx 'rpm\|rpmlint'
 }
 
-scripts/ensure-packages.sh debootstrap
+scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$cache"
 for release in "${releases[@]}"; do
     case $release in

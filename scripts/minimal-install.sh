@@ -16,7 +16,7 @@ cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
 source scripts/chroots.sh
 
 package=$(ls -t build/releases/"$release"/stokes-demo_*.deb | head -n 1)
-scripts/ensure-packages.sh debootstrap imagemagick
+scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$cache" "$out"
 base=$cache/$release-minimal
 minimal_system "$release" "$base"

@@ -462,7 +462,7 @@ void Form1Window::openAbout() {
     if (!form_.form1.Enabled) {
         return;
     }
-    auto* about = new AboutWindow();
+    auto* about = new AboutWindow(this);
     about_ = about;
     connect(about, &AboutWindow::closed, this, [this] {
         about_ = nullptr;
@@ -474,7 +474,8 @@ void Form1Window::openAbout() {
 
 // While About is open this window takes nothing, so whatever would bring it forward (a click,
 // which makes the window manager raise and activate it, or a close request) brings About forward
-// instead, out of a minimised state too. About stays a window of its own, not owned by this one.
+// instead, out of a minimised state too. Where About is modal to this window (Windows), Qt hands
+// the activation to About itself and refuses the close before either reaches this window.
 void Form1Window::bringAboutForward() {
     about_->bringForward();
 }

@@ -205,30 +205,45 @@ void drawTube(QPainter& painter, const QRectF& box) {
 
     // The bands are laid side by side on an image of their own, on whole device pixels (two
     // neighbours differ by a step or two of each colour, which no blended edge between them would
-    // show), and the image is drawn through the tube's outline once. Filled one by one through the
-    // antialiased outline, they took a tenth of the main window's first frame.
+    // show). Filled one by one through the antialiased outline, they took a tenth of the main
+    // window's first frame. What lies outside the outline is then cleared from the image, and
+    // the image is drawn once. Drawn instead through the outline as a clip, the image went to
+    // Qt's blending of images along the clip's spans, which hands a picture this tall to a
+    // thread pool of one thread per core, started on first use: on a busy machine the first
+    // frame then waited for those threads to be scheduled. A plain colour filled along the
+    // spans is blended in the painting thread.
     const QTransform toDevice = painter.deviceTransform();
     const QRect deviceBox = toDevice.mapRect(QRectF(0, 0, 144, 352)).toAlignedRect();
-    QImage bands(deviceBox.size(), QImage::Format_RGB32);
+    QImage liquid(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter onBands(&bands);
+        QPainter onLiquid(&liquid);
         constexpr int kBands = 32;
         const auto deviceLeft = [&](int band) {
             const qreal left = band < kBands ? 1 + qRound(band * surface.width() / kBands) : 144;
             return qRound(toDevice.map(QPointF(left, 0)).x()) - deviceBox.left();
         };
         // What lies left of the first band is outside the outline.
-        onBands.fillRect(QRect(0, 0, deviceLeft(0), bands.height()), liquidBandColour(0, kBands));
+        onLiquid.fillRect(QRect(0, 0, deviceLeft(0), liquid.height()), liquidBandColour(0, kBands));
         for (int band = 0; band < kBands; ++band) {
             const int left = deviceLeft(band);
-            onBands.fillRect(QRect(left, 0, deviceLeft(band + 1) - left, bands.height()),
-                             liquidBandColour(band, kBands));
+            onLiquid.fillRect(QRect(left, 0, deviceLeft(band + 1) - left, liquid.height()),
+                              liquidBandColour(band, kBands));
         }
+        // Each pixel keeps the share of it that lies inside the outline: a transparent colour
+        // written over the outside, each pixel by the share of it covered.
+        const QTransform onImage =
+            toDevice * QTransform::fromTranslate(-deviceBox.left(), -deviceBox.top());
+        QPainterPath outside;
+        outside.addRect(onImage.inverted().mapRect(QRectF(liquid.rect())).adjusted(-1, -1, 1, 1));
+        outside.addPath(cylinderOutline(surface, bottom));
+        onLiquid.setRenderHint(QPainter::Antialiasing);
+        onLiquid.setTransform(onImage);
+        onLiquid.setCompositionMode(QPainter::CompositionMode_Source);
+        onLiquid.fillPath(outside, Qt::transparent);
     }
     painter.save();
-    painter.setClipPath(cylinderOutline(surface, bottom), Qt::IntersectClip);
     painter.setWorldTransform(toDevice.inverted(), true);
-    painter.drawImage(deviceBox.topLeft(), bands);
+    painter.drawImage(deviceBox.topLeft(), liquid);
     painter.restore();
 
     painter.save();

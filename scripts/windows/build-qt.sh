@@ -10,8 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 work=$out/work
 mkdir -p "$work"
-"$here/../ensure-packages.sh" g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake \
-    ninja-build xz-utils dpkg-dev
+"$here/../ensure-packages.sh" "$here/../build-packages.txt" "$here/../windows-packages.txt"
 
 # The source package through a list of our own, so that the machine's package lists stay as
 # they are.
