@@ -43,7 +43,7 @@ std::size_t skipDigits(std::string_view text, std::size_t i) {
 }
 
 // The double that a text of 15 significant digits gives, rounded by printf and read by strtod.
-double RoundedTo15Digits(double x) {
+double roundedTo15Digits(double x) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", x);
     return std::strtod(buffer, nullptr);
@@ -117,7 +117,7 @@ void checkRoundTrip(double x) {
     if (!std::isfinite(x)) {
         return;
     }
-    const double expected = RoundedTo15Digits(x);
+    const double expected = roundedTo15Digits(x);
     for (const std::string_view separator : {std::string_view("."), std::string_view(",")}) {
         const std::string text = experiment::FormatNumber(x, separator);
         if (!looksFormatted(text, separator)) {

@@ -32,6 +32,17 @@ constexpr int kClientHeight = 4065;
 // How far a press moves `ok` right and down.
 constexpr float kOkPress = 30;
 
+// Whether About is owned by the main window and modal to it (see about_window.h). Windows has no
+// notion of a window kept in front of another but ownership: an owned window stays above its
+// owner, and Qt hands the activation of a window its modal child blocks to that child. Under Wine
+// the same reaches the X window manager as a transient dialog that its owner's clicks and close
+// requests do not raise over, minimised and restored with its owner.
+#ifdef Q_OS_WIN
+constexpr bool kOwnedByMainWindow = true;
+#else
+constexpr bool kOwnedByMainWindow = false;
+#endif
+
 using design::Box;
 using design::colourOf;
 using design::label;
@@ -239,11 +250,15 @@ void pauseForAnEighthOfASecond() {
 
 }  // namespace
 
-AboutWindow::AboutWindow(QWidget* parent)
+AboutWindow::AboutWindow(QWidget* mainWindow)
     // A title bar without a system menu or any button, and a fixed border (on Windows the
     // style's, as for the main window).
-    : DialogWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::MSWindowsFixedSizeDialogHint) {
+    : DialogWindow(kOwnedByMainWindow ? mainWindow : nullptr,
+                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::MSWindowsFixedSizeDialogHint) {
+    if (kOwnedByMainWindow) {
+        setWindowModality(Qt::WindowModal);
+    }
     installAccessibility();
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
@@ -291,8 +306,10 @@ void AboutWindow::ok_Click() {
     const QRect released = ok_->geometry();
     setOkTop(top + kOkPress);
     setOkLeft(left + kOkPress);
-    // Paint the pressed label now: the event loop gets no turn before the window closes.
+    // Paint the pressed label now and put it on the screen: the event loop gets no turn before the
+    // window closes.
     repaint(released.united(ok_->geometry()));
+    WindowSystemEvents::showPaintedNow();
     pauseForAnEighthOfASecond();
     setOkTop(top);
     setOkLeft(left);

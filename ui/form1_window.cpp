@@ -111,11 +111,16 @@ QString noResultText(experiment::StartOutcome outcome) {
     QString cause;
     switch (outcome) {
         case StartOutcome::ZeroDiameter:
-            cause = QStringLiteral("средний диаметр дробинки равен нулю или слишком мал.");
+            // A comma ends a typed number, though the results show one in a Russian locale.
+            cause = QStringLiteral(
+                "средний диаметр дробинки равен нулю или слишком мал. Дробную часть отделяйте "
+                "точкой, например 0.004.");
             break;
         case StartOutcome::EqualDensities:
+            // Every material is denser than every liquid: only two unknown names read alike.
             cause = QStringLiteral(
-                "плотности дробинки и жидкости равны: выберите материал и жидкость из списков.");
+                "материал дробинки и жидкость неизвестны: выберите материал и жидкость из "
+                "списков.");
             break;
         case StartOutcome::NoViscosity:
             cause = QStringLiteral("вязкость жидкости неизвестна: выберите жидкость из списка.");
@@ -455,7 +460,7 @@ void Form1Window::openAbout() {
     if (!form_.form1.Enabled) {
         return;
     }
-    auto* about = new AboutWindow();
+    auto* about = new AboutWindow(this);
     about_ = about;
     connect(about, &AboutWindow::closed, this, [this] {
         about_ = nullptr;
@@ -467,7 +472,8 @@ void Form1Window::openAbout() {
 
 // While About is open this window takes nothing, so whatever would bring it forward (a click,
 // which makes the window manager raise and activate it, or a close request) brings About forward
-// instead, out of a minimised state too. About stays a window of its own, not owned by this one.
+// instead, out of a minimised state too. Where About is modal to this window (Windows), Qt hands
+// the activation to About itself and refuses the close before either reaches this window.
 void Form1Window::bringAboutForward() {
     about_->bringForward();
 }

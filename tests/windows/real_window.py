@@ -99,10 +99,7 @@ def main():
     wine_run, base, program = sys.argv[1:4]
     desktop.require("convert", "xwininfo")
     prefix = os.path.abspath(base) + "-window"
-    # From the pristine copy of the base prefix, which its first use makes.
-    subprocess.run([wine_run, "--prefix", base, "cmd", "/c", "exit"], check=True)
-    shutil.rmtree(prefix, ignore_errors=True)
-    shutil.copytree(os.path.abspath(base) + "-pristine", prefix, symlinks=True)
+    subprocess.run([wine_run, "--prefix", prefix, "--fresh-from", base], check=True)
     try:
         with desktop.Desktop() as d:
             try:
