@@ -50,6 +50,15 @@ inline QStringList fontFamilies() {
 #endif
 }
 
+// Whether an installed family has outlines, and so every size.
+inline bool isScalableFamily(const QString& family) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::isSmoothlyScalable(family);
+#else
+    return QFontDatabase().isSmoothlyScalable(family);
+#endif
+}
+
 // The writing systems that the faces of a family cover.
 inline QList<QFontDatabase::WritingSystem> fontWritingSystems(const QString& family) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
