@@ -296,6 +296,40 @@ def check_destroyed_main_ends_program(d, program, main, about_open):
                   % (" while About is open" if about_open else "", status))
 
 
+def check_no_result_message_holds_close(d, program, main, closer):
+    """Start without a result (a distance beyond the double range) opens a window-modal message:
+    the main window refuses to close while it is open, as a window behind a modal dialog does on
+    Windows, and closes once the message is answered."""
+    _, _, width, height = d.client_geometry(main)
+    menu_bar = height - 488
+    # The field L (6600, 2880 twips) and "Старт" (5880, 4080), in the window's pixels.
+    d.xdotool("mousemove", "--window", main, 440 + 40, menu_bar + 192 + 9, "click", "1")
+    d.xdotool("key", "--clearmodifiers", "ctrl+a")
+    d.xdotool("type", "1E400")
+    d.xdotool("mousemove", "--window", main, 392 + 50, menu_bar + 272 + 11, "click", "1")
+    messages = []
+
+    def message_shown():
+        # It bears the main window's title.
+        messages[:] = [w for w in d.windows(program.pid)
+                       if w != main and MAIN_TITLE in d.title(w)]
+        return bool(messages)
+
+    d.wait_for(message_shown, 5, "the no-result message appears")
+    for attempt in range(3):
+        closer.send(main)
+        time.sleep(0.3)
+        desktop.check(program.alive() and main in d.windows(program.pid),
+                      "close request %d to the main window while the no-result message is "
+                      "open is refused" % (attempt + 1))
+    d.wait_for(lambda: d.active() == messages[0], 5, "the message is active")
+    d.xdotool("key", "Return")
+    d.wait_for(lambda: not message_shown(), 5, "Return answers the message")
+    closer.send(main)
+    desktop.check(program.wait(5) == 0,
+                  "the main window closes after the message is answered (exit status 0)")
+
+
 def start(d, program_path):
     program = d.start(program_path)
     main_window = d.window(MAIN_TITLE, program.pid)
@@ -333,6 +367,10 @@ def main():
 
         program, main_window = start(d, program_path)
         check_destroyed_main_ends_program(d, program, main_window, about_open=False)
+        program.kill()
+
+        program, main_window = start(d, program_path)
+        check_no_result_message_holds_close(d, program, main_window, closer)
         program.kill()
 
         # Last: it replaces the window manager.

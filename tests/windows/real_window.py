@@ -223,8 +223,7 @@ def fresh_prefix(wine_run, base, name, scaled=False):
     """A prefix of its own for one life of the program, from the pristine copy of the base
     prefix; scaled, at 150 % with only the font names Wine itself has."""
     prefix = os.path.abspath(base) + "-" + name
-    shutil.rmtree(prefix, ignore_errors=True)
-    shutil.copytree(os.path.abspath(base) + "-pristine", prefix, symlinks=True)
+    subprocess.run([wine_run, "--prefix", prefix, "--fresh-from", base], check=True)
     if scaled:
         env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
         for key in (r"HKCU\Control Panel\Desktop",
@@ -241,8 +240,6 @@ def fresh_prefix(wine_run, base, name, scaled=False):
 def main():
     wine_run, base, program = sys.argv[1:4]
     desktop.require("convert", "xwininfo")
-    # The pristine copy of the base prefix is made by its first use.
-    subprocess.run([wine_run, "--prefix", base, "cmd", "/c", "exit"], check=True)
     # The scaled window, 942 x 761 with its frame, needs a screen larger than 1024 x 768.
     lives = [("window", run, False, "1024x768"), ("destroyed", run_destroyed_main, False, "1024x768"),
              ("scaled", run_scaled, True, "1280x1024")]
