@@ -61,15 +61,6 @@ inline bool isScalableFamily(const QString& family) {
 #endif
 }
 
-// The writing systems that the faces of a family cover.
-inline QList<QFontDatabase::WritingSystem> fontWritingSystems(const QString& family) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return QFontDatabase::writingSystems(family);
-#else
-    return QFontDatabase().writingSystems(family);
-#endif
-}
-
 // The menus, menu bars and tool bars that show an action.
 inline QList<QObject*> associatedObjects(const QAction& action) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)

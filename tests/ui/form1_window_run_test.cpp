@@ -186,7 +186,7 @@ void Form1WindowRunTest::shouldLandBallOnRealTimers() {
     QVERIFY(QTest::qWaitFor([&] { return form.bal.Top == 6720.0F; }, 5000));
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.ball()->top(), 6720.0);
+    QCOMPARE(fixture_.ball()->bounds(), fixture_.ballDiscAt(448));
     // The stopwatch stays as the landing left it.
     for (const experiment::Label* digit :
          {&form.desminut, &form.minut, &form.dessecund, &form.secund}) {
@@ -220,7 +220,7 @@ void Form1WindowRunTest::shouldReturnToReadyOnReset() {
 
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.ball()->top(), 720.0);
+    QCOMPARE(fixture_.ball()->bounds(), fixture_.ballDiscAt(48));
     for (const char* zero : {"desminut", "minut", "dessecund", "secund", "v", "t"}) {
         QCOMPARE(shownText(find(zero)), QStringLiteral("0"));
     }
