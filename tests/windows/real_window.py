@@ -11,8 +11,8 @@ Wine's own font names) the client area is 942 wide and the texts are drawn in a 
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
-It runs in a prefix of its own, copied from the base prefix's pristine copy, on an X server of
-its own.
+Each of the three lives of the program runs in a fresh prefix of its own (wine-run.sh
+--fresh-from the base prefix), on an X server of its own.
 """
 
 import ctypes
@@ -84,15 +84,10 @@ class Screen:
         data = ctypes.string_at(image.contents.data, row * height)
         self.x.XFree(image.contents.data)
         self.x.XFree(image)
-        corner = None
-        for y in range(height):
-            for x in range(width):
-                blue, green, red = data[y * row + 4 * x:y * row + 4 * x + 3]
-                if (red, green, blue) == (255, 0, 0):
-                    if corner is None or x < corner[0] or y < corner[1]:
-                        corner = (min(x, corner[0]) if corner else x,
-                                  min(y, corner[1]) if corner else y)
-        return corner
+        # Blue, green, red: pure red.
+        red = [(x, y) for y in range(height) for x in range(width)
+               if data[y * row + 4 * x:y * row + 4 * x + 3] == b"\x00\x00\xff"]
+        return (min(x for x, _ in red), min(y for _, y in red)) if red else None
 
 
 def pixel(d, shot, x, y):
@@ -241,7 +236,8 @@ def main():
     wine_run, base, program = sys.argv[1:4]
     desktop.require("convert", "xwininfo")
     # The scaled window, 942 x 761 with its frame, needs a screen larger than 1024 x 768.
-    lives = [("window", run, False, "1024x768"), ("destroyed", run_destroyed_main, False, "1024x768"),
+    lives = [("window", run, False, "1024x768"),
+             ("destroyed", run_destroyed_main, False, "1024x768"),
              ("scaled", run_scaled, True, "1280x1024")]
     for name, life, scaled, size in lives:
         prefix = fresh_prefix(wine_run, base, name, scaled)
@@ -365,7 +361,8 @@ def run(d, wine_run, prefix, program):
         again[:] = windows_titled(d, ABOUT_TITLE)
         return bool(again)
 
-    check(wait_until(d, opens_again, 5), "after About's X window was destroyed \"?\" opens a new one")
+    check(wait_until(d, opens_again, 5),
+          "after About's X window was destroyed \"?\" opens a new one")
     if again:
         wait_above_and_active(d, again[0])
         click_ok(d, again[0])
