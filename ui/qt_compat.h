@@ -52,6 +52,15 @@ inline QStringList fontFamilies() {
 #endif
 }
 
+// Whether an installed family has outlines, and so every size.
+inline bool isScalableFamily(const QString& family) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::isSmoothlyScalable(family);
+#else
+    return QFontDatabase().isSmoothlyScalable(family);
+#endif
+}
+
 // The menus, menu bars and tool bars that show an action.
 inline QList<QObject*> associatedObjects(const QAction& action) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)

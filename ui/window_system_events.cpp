@@ -2,6 +2,7 @@
 #include "window_system_events.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,8 +80,19 @@ WindowSystemEvents::WindowSystemEvents(QWidget& window) : QObject(&window), wind
         auto* look = new QTimer(this);
         connect(look, &QTimer::timeout, this, &WindowSystemEvents::lookForWineWindow);
         look->start(kWineWindowLookMs);
+        // The first look comes as soon as the window is shown, so that an X window destroyed
+        // before the next one is known to have been there.
+        window.installEventFilter(this);
     }
 #endif
+}
+
+bool WindowSystemEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show) {
+        QMetaObject::invokeMethod(this, &WindowSystemEvents::lookForWineWindow,
+                                  Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void WindowSystemEvents::showPaintedNow() {

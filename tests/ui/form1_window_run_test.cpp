@@ -237,7 +237,14 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
 
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
+    // On Windows About is owned by the main window and modal to it; elsewhere a window of its own.
+#ifdef Q_OS_WIN
+    QCOMPARE(about->parentWidget(), fixture_.window.get());
+    QCOMPARE(about->windowModality(), Qt::WindowModal);
+#else
     QVERIFY(about->parentWidget() == nullptr);
+    QCOMPARE(about->windowModality(), Qt::NonModal);
+#endif
     QVERIFY(!fixture_.takesInput());
     QVERIFY(!form.form1.Enabled);
     // The run goes on behind the About window.
@@ -374,7 +381,11 @@ void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(about));
+#ifdef Q_OS_WIN
+    QCOMPARE(about->windowHandle()->transientParent(), fixture_.window->windowHandle());
+#else
     QVERIFY(about->windowHandle()->transientParent() == nullptr);
+#endif
     if (minimised) {
         about->showMinimized();
         QVERIFY(QTest::qWaitFor([&] { return about->isMinimized(); }));
