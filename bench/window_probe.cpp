@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_probe.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
@@ -58,6 +60,54 @@ std::int64_t statusField(const QString& path, const QByteArray& field) {
 
 std::int64_t peakResidentKilobytes() {
     return statusField(QStringLiteral("/proc/self/status"), "VmHWM");
+}
+
+// The resident memory of the process by what it holds, in kB, from /proc/self/smaps: the probe's
+// own program (the program's code linked in), Qt's libraries, the other libraries, the font files
+// with fontconfig's caches, the translations, the heap with the other anonymous memory (thread
+// stacks among it), and the rest; then the heap in use as malloc counts it, and the threads.
+void printResidentByKind(const char* prefix) {
+    QFile file(QStringLiteral("/proc/self/smaps"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray self =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toUtf8();
+    std::map<std::string, std::int64_t> kinds{{"program", 0}, {"qt", 0},           {"libraries", 0},
+                                              {"fonts", 0},   {"translations", 0}, {"anonymous", 0},
+                                              {"other", 0}};
+    std::string kind = "other";
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            const QByteArray path = fields.size() >= 6 ? fields[5] : QByteArray();
+            if (path == self) {
+                kind = "program";
+            } else if (path.contains("/libQt")) {
+                kind = "qt";
+            } else if (path.contains(".so")) {
+                kind = "libraries";
+            } else if (path.contains("/fonts/") || path.contains("/fontconfig/")) {
+                kind = "fonts";
+            } else if (path.endsWith(".qm")) {
+                kind = "translations";
+            } else if (path.isEmpty() || path.startsWith('[')) {
+                kind = "anonymous";
+            } else {
+                kind = "other";
+            }
+        } else if (line.startsWith("Rss:")) {
+            kinds[kind] += fields.value(1).toLongLong();
+        }
+    }
+    for (const auto& [name, kilobytes] : kinds) {
+        std::printf("%s_rss_%s_kb=%lld\n", prefix, name.c_str(), static_cast<long long>(kilobytes));
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf(
+        "%s_heap_in_use_kb=%lld\n%s_threads=%lld\n", prefix,
+        static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024), prefix,
+        static_cast<long long>(statusField(QStringLiteral("/proc/self/status"), "Threads")));
 }
 
 std::int64_t mainThreadSwitches() {
@@ -195,6 +245,7 @@ void WindowProbe::firstFrameDone() {
     printValue("first_paint_from_main_us", microseconds(firstPaintAt_ - mainAt_));
     printValue("first_frame_from_main_us", microseconds(firstFrameAt_ - mainAt_));
     printValue("startup_hwm_kb", peakResidentKilobytes());
+    printResidentByKind("startup");
     if (mode_ == QLatin1String("startup")) {
         finish();
     } else if (mode_ == QLatin1String("session")) {
@@ -301,6 +352,7 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
 void WindowProbe::finish() {
     if (mode_ == QLatin1String("session")) {
         printValue("run_hwm_kb", peakResidentKilobytes());
+        printResidentByKind("run");
         printValue("start_to_landing_us", microseconds(landedAt_ - startAt_));
         printValue("run_cpu_us", cpuAtEnd_ - cpuAtStart_);
         printValue("run_wall_us", microseconds(runEndAt_ - startAt_));

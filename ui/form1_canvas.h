@@ -73,7 +73,6 @@ class DrawnBall : public QObject, public Drawable {
     DrawnBall(Form1Canvas* canvas, const QString& name, const QRectF& twipsBox);
 
     void setTop(double twipsTop);
-    double top() const { return top_; }
 
     void draw(QPainter& painter, const QPalette& palette) const override;
     QRect bounds() const override { return disc(); }

@@ -95,16 +95,19 @@ QRect pixelRun(int column, qreal from, qreal to) {
 // whole device pixels: the pixels whose middles lie within half the width of the ellipse, column
 // by column, so that each column holds at least `width` of them and nothing is blended. A pixel's
 // distance to the ellipse is taken as the ellipse's equation over its gradient there, which is
-// close enough within a pixel or two of the line.
+// close enough within a pixel or two of the line; both sides are compared squared, which spares a
+// square root for each of the many pixels tried.
 void fillHalfOutline(QPainter& painter, const QRectF& ellipse, qreal width, bool upper) {
     const QPointF centre = ellipse.center();
     const qreal a = ellipse.width() / 2;
     const qreal b = ellipse.height() / 2;
-    const qreal reach = width / 2;
+    const qreal reach = width / 2 + 1e-9;
     const auto within = [&](qreal x, qreal y) {
         const qreal f = (x / a) * (x / a) + (y / b) * (y / b) - 1;
-        const qreal gradient = std::hypot(2 * x / (a * a), 2 * y / (b * b));
-        return gradient > 0 && std::abs(f) / gradient <= reach + 1e-9;
+        const qreal gx = 2 * x / (a * a);
+        const qreal gy = 2 * y / (b * b);
+        const qreal gradientSquared = gx * gx + gy * gy;
+        return gradientSquared > 0 && f * f <= reach * reach * gradientSquared;
     };
     const int left = static_cast<int>(std::floor(centre.x() - a - reach));
     const int right = static_cast<int>(std::ceil(centre.x() + a + reach));
@@ -120,8 +123,9 @@ void fillHalfOutline(QPainter& painter, const QRectF& ellipse, qreal width, bool
                 last = std::max(last, row);
             }
         }
-        if (last >= first)
+        if (last >= first) {
             painter.fillRect(QRect(column, first, 1, last - first + 1), Qt::black);
+        }
     }
 }
 
@@ -216,19 +220,25 @@ void drawTube(QPainter& painter, const QRectF& box) {
     const QRect deviceBox = toDevice.mapRect(QRectF(0, 0, 144, 352)).toAlignedRect();
     QImage liquid(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter onLiquid(&liquid);
+        // Every row of the bands is the same: the first is laid pixel by pixel and copied down,
+        // a tenth of the instructions of filling the bands as rectangles.
         constexpr int kBands = 32;
         const auto deviceLeft = [&](int band) {
             const qreal left = band < kBands ? 1 + qRound(band * surface.width() / kBands) : 144;
-            return qRound(toDevice.map(QPointF(left, 0)).x()) - deviceBox.left();
+            return std::clamp(qRound(toDevice.map(QPointF(left, 0)).x()) - deviceBox.left(), 0,
+                              liquid.width());
         };
+        auto* const firstRow = reinterpret_cast<QRgb*>(liquid.scanLine(0));
         // What lies left of the first band is outside the outline.
-        onLiquid.fillRect(QRect(0, 0, deviceLeft(0), liquid.height()), liquidBandColour(0, kBands));
+        std::fill(firstRow, firstRow + deviceLeft(0), liquidBandColour(0, kBands).rgb());
         for (int band = 0; band < kBands; ++band) {
-            const int left = deviceLeft(band);
-            onLiquid.fillRect(QRect(left, 0, deviceLeft(band + 1) - left, liquid.height()),
-                              liquidBandColour(band, kBands));
+            std::fill(firstRow + deviceLeft(band), firstRow + deviceLeft(band + 1),
+                      liquidBandColour(band, kBands).rgb());
         }
+        for (int row = 1; row < liquid.height(); ++row) {
+            std::copy_n(firstRow, liquid.width(), reinterpret_cast<QRgb*>(liquid.scanLine(row)));
+        }
+        QPainter onLiquid(&liquid);
         // Each pixel keeps the share of it that lies inside the outline: a transparent colour
         // written over the outside, each pixel by the share of it covered.
         const QTransform onImage =

@@ -2,6 +2,7 @@
 #include "window_system_events.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,8 +80,19 @@ WindowSystemEvents::WindowSystemEvents(QWidget& window) : QObject(&window), wind
         auto* look = new QTimer(this);
         connect(look, &QTimer::timeout, this, &WindowSystemEvents::lookForWineWindow);
         look->start(kWineWindowLookMs);
+        // The first look comes as soon as the window is shown, so that an X window destroyed
+        // before the next one is known to have been there.
+        window.installEventFilter(this);
     }
 #endif
+}
+
+bool WindowSystemEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show) {
+        QMetaObject::invokeMethod(this, &WindowSystemEvents::lookForWineWindow,
+                                  Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void WindowSystemEvents::showPaintedNow() {
@@ -116,12 +128,14 @@ WindowSystemEvents& WindowSystemEvents::of(QWidget& window) {
 bool WindowSystemEvents::nativeEventFilter(const QByteArray& eventType, void* message,
                                            compat::NativeEventResult* /*result*/) {
 #ifdef STOKES_HAVE_XCB
-    if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0)
+    if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0) {
         return false;
+    }
     const Notice notice = noticeFor(*static_cast<const xcb_generic_event_t*>(message),
                                     static_cast<xcb_window_t>(window_.internalWinId()));
-    if (notice == Notice::None)
+    if (notice == Notice::None) {
         return false;
+    }
     if (notice == Notice::Destroyed) {
         // Queued: Qt's own bookkeeping of the event comes first.
         QMetaObject::invokeMethod(this, &WindowSystemEvents::destroyedUnderUs,

@@ -47,6 +47,7 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
 
     bool nativeEventFilter(const QByteArray& eventType, void* message,
                            compat::NativeEventResult* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget& window_;
     bool framePending_ = false;

@@ -16,10 +16,8 @@ mkdir -p "$work"
 # they are.
 apt_dir=$work/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial"
-mirror=$(grep -rh '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 |
-    awk '{print $2}' || true)
-[[ -n $mirror ]] || mirror=$(grep -h '^deb ' /etc/apt/sources.list | head -n 1 | awk '{print $2}')
-printf 'deb-src %s bookworm main\n' "$mirror" >"$apt_dir/sources.list"
+source "$here/../chroots.sh"
+printf 'deb-src %s bookworm main\n' "$(archive)" >"$apt_dir/sources.list"
 apt_options=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir")
 if [[ ! -f $work/qt6-base_6.4.2+dfsg.orig.tar.xz ]]; then

@@ -209,6 +209,12 @@ class Session:
             return None
         return output.split("#", 1)[-1] if "#" in output else output.split("=", 1)[-1]
 
+    def set_root_property(self, name, text):
+        """Sets a text property of the root window, as xrdb sets the resources; None deletes it."""
+        change = ["-remove", name] if text is None else ["-f", name, "8s", "-set", name, text]
+        subprocess.run(["xprop", "-root", *change], env=dict(os.environ, **self.environment),
+                       check=True)
+
     def wait_for(self, condition, timeout=5, what="the condition holds"):
         deadline = time.monotonic() + timeout
         while True:
@@ -243,6 +249,28 @@ class Desktop(Session):
         super()._start()
         os.environ.update(self.environment)
         os.environ.pop("QT_QPA_PLATFORM", None)
+        if self.accessibility:
+            self._screen_reader_on()
+
+    def _screen_reader_on(self):
+        """As in a screen reader user's session: the accessibility bus started for this display,
+        with its socket in this session's runtime folder (not in a folder that sessions side by
+        side would share), and its flag saying that a screen reader runs, which is what a program
+        looks at; no variable forces the program's bridge on."""
+        from gi.repository import Gio, GLib
+
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        bus.call_sync(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "UpdateActivationEnvironment", GLib.Variant("(a{ss})", (self.environment,)),
+            None, Gio.DBusCallFlags.NONE, START_TIMEOUT * 1000, None,
+        )
+        bus.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+            GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                   GLib.Variant("b", True))),
+            None, Gio.DBusCallFlags.NONE, START_TIMEOUT * 1000, None,
+        )
 
     def replace_window_manager(self, windows):
         """Starts another openbox with --replace, as a user who restarts the window manager does,
@@ -292,9 +320,9 @@ class Desktop(Session):
     def start(self, program, *arguments, env=None):
         environment = dict(os.environ)
         environment.pop("QT_QPA_PLATFORM", None)
+        # The bus's flag alone turns the program's accessibility on.
+        environment.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         environment.setdefault("LANG", "C.UTF-8")
-        if self.accessibility:
-            environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         environment.update(env or {})
         started = Program(subprocess.Popen([program, *arguments], env=environment))
         self._programs.append(started)
@@ -308,7 +336,7 @@ class Desktop(Session):
 
     def windows(self, pid):
         """The visible client windows of a process."""
-        output = self.xdotool("search", "--onlyvisible", "--pid", pid, "--name", "")
+        output = self.xdotool("search", "--all", "--onlyvisible", "--pid", pid, "--name", "")
         return [int(w) for w in output.split()]
 
     def title(self, window):

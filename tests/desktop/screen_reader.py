@@ -178,6 +178,42 @@ class Events:
         return True
 
 
+def client_area(frame):
+    """The main window's client area under its menu bar, as a screen reader has it: (x, y, width,
+    height) in the program's logical pixels, which are the screen's at 96 dpi."""
+    canvas = [n for n in children(frame) if n.getRoleName() == "filler"]
+    if not canvas:
+        return None
+    box = canvas[0].queryComponent().getExtents(0)
+    return box.x, box.y, box.width, box.height
+
+
+def check_window_size_follows_xft_dpi(d, program_path, main_id, frame):
+    """The client area is the design's 628 × 488 pixels at 96 dpi. Xvfb reports 100 dpi (its
+    screen's size in millimetres), which must not scale the window: without Xft.dpi in the X
+    resources the logical dpi is 96; with Xft.dpi the window scales by it over 96."""
+    area = client_area(frame)
+    _, top, width, height = d.client_geometry(main_id)
+    # The window holds the menu bar and, below it to the window's bottom, the client area.
+    desktop.check(
+        area is not None and area[2:] == (628, 488) and width == 628
+        and height == area[1] - top + 488,
+        "with no Xft.dpi the window is %d × %d with the client area %s under its menu bar, "
+        "not 628 wide with 628 × 488 under the menu bar" % (width, height, area),
+    )
+    for dpi, scaled_width in ((144, 942),):
+        d.set_root_property("RESOURCE_MANAGER", "Xft.dpi:\t%d\n" % dpi)
+        scaled = d.start(program_path)
+        try:
+            window = d.window("Демонстрация", pid=scaled.pid)
+            width = d.client_geometry(window)[2]
+            desktop.check(width == scaled_width, "at Xft.dpi %d the window is %d wide, not %d"
+                                                 % (dpi, width, scaled_width))
+        finally:
+            scaled.kill()
+            d.set_root_property("RESOURCE_MANAGER", None)
+
+
 def check_context_menu(d, events, frame):
     """Qt's own context menu of `r1` speaks Russian."""
     r1 = [n for n in nodes(frame) if n.name == "Диаметр дробинки, измерение 1, м"]
@@ -320,6 +356,7 @@ def main(program):
         print_tree(frame, "main window")
 
         stopwatch, help_item = check_main_window(frame)
+        check_window_size_follows_xft_dpi(d, program, main_id, frame)
         check_context_menu(d, events, frame)
 
         if stopwatch is not None:
