@@ -281,14 +281,16 @@ int main(int argc, char* argv[]) {
         [&](const std::string& key) { return controlsStartup.median(key); });
 
     // The main window's session runs alone, so that on a desktop its window is the active one
-    // (an active window shows the blinking text cursor). The baseline's session and the long
-    // stopwatch run then go on side by side: each probe measures itself, none keeps a core busy.
+    // (an active window shows the blinking text cursor); the one-label window's session, whose
+    // CPU time the main window's is compared with, runs alone after it. The stock controls'
+    // session and the long stopwatch run then go on side by side: each probe measures itself,
+    // none keeps a core busy.
     Probe session(form1, {"session", idleSeconds});
     const Measures run = session.finish();
     Probe baselineSession(baseline, {"session", idleSeconds});
+    const Measures baselineRun = baselineSession.finish();
     Probe controlsSession(controlsProbe, {controlsPath, "session", idleSeconds});
     Probe stopwatch(form1, {"stopwatch", stopwatchSeconds});
-    const Measures baselineRun = baselineSession.finish();
     const Measures controlsRun = controlsSession.finish();
     const Measures longRun = stopwatch.finish();
     unlink(controlsPath);
@@ -313,10 +315,10 @@ int main(int argc, char* argv[]) {
     const double labelCpu = baselineRun.at("run_cpu_us") / baselineRun.at("run_wall_us");
     bench::printFigure(
         {"CPU of a run (" + platform + ")", cpu, "wall time", "< 0.005", cpu < 0.005,
-         bench::format("%.1f ms of CPU in %.2f s, %.2f %% of one core; the one-label window, "
-                       "changing its text as often, %.2f %%",
-                       run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6, cpu * 100,
-                       100 * labelCpu)});
+         bench::format("%.1f ms of CPU in %.2f s (%.1f ms of it in the kernel), %.2f %% of one "
+                       "core; the one-label window, changing its text as often, %.2f %%",
+                       run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6,
+                       run.at("run_system_cpu_us") / 1000, cpu * 100, 100 * labelCpu)});
     bench::printFigure(bench::atMost(
         "CPU of a run, one label (" + platform + ")", cpu / labelCpu, "one-label window", 0.9,
         bench::format("%.2f %% against %.2f %% of one core", cpu * 100, labelCpu * 100)));

@@ -126,13 +126,15 @@ std::int64_t allThreadSwitches() {
     return sum;
 }
 
-std::int64_t cpuMicroseconds() {
+// The CPU time of the process so far, in the program (user) and in the kernel on its behalf
+// (system), in microseconds.
+CpuTime cpuTime() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto micro = [](const timeval& t) {
         return static_cast<std::int64_t>(t.tv_sec) * 1'000'000 + t.tv_usec;
     };
-    return micro(usage.ru_utime) + micro(usage.ru_stime);
+    return {micro(usage.ru_utime), micro(usage.ru_stime)};
 }
 
 std::int64_t areaOf(const QRegion& region) {
@@ -291,14 +293,14 @@ void WindowProbe::startRun() {
     startFrameArea_ = -1;
     painting_ = true;
     CALLGRIND_ZERO_STATS;
-    cpuAtStart_ = cpuMicroseconds();
+    cpuAtStart_ = cpuTime();
     startAt_ = monotonicNanoseconds();
     subject_.pressStart();
 }
 
 void WindowProbe::endRun() {
     painting_ = false;
-    cpuAtEnd_ = cpuMicroseconds();
+    cpuAtEnd_ = cpuTime();
     CALLGRIND_DUMP_STATS_AT("run");
     runEndAt_ = monotonicNanoseconds();
 }
@@ -354,7 +356,9 @@ void WindowProbe::finish() {
         printValue("run_hwm_kb", peakResidentKilobytes());
         printResidentByKind("run");
         printValue("start_to_landing_us", microseconds(landedAt_ - startAt_));
-        printValue("run_cpu_us", cpuAtEnd_ - cpuAtStart_);
+        printValue("run_cpu_us",
+                   cpuAtEnd_.user + cpuAtEnd_.system - cpuAtStart_.user - cpuAtStart_.system);
+        printValue("run_system_cpu_us", cpuAtEnd_.system - cpuAtStart_.system);
         printValue("run_wall_us", microseconds(runEndAt_ - startAt_));
         printValue("run_frames", frames_);
         printValue("run_painted_px", paintedArea_);
