@@ -180,7 +180,9 @@ def ok_press_seen(d, about):
 
 def stopwatch_zero_strokes(d, shot, left, top):
     """The first "0" of the stopwatch, green in the top left of the main window's client area
-    (left, top on the screen): how thick its left side is across and its top is down."""
+    (left, top on the screen): how thick its left side is across and its top is down; None while
+    the stopwatch is not drawn."""
+    d.screenshot(shot)
     width, height = 330, 90
     data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
                            "+repage", "-depth", "8", "ppm:-"],
@@ -194,7 +196,8 @@ def stopwatch_zero_strokes(d, shot, left, top):
         return grn > 128 and red < 128 and blue < 128
 
     columns = [x for x in range(width) if any(green(x, y) for y in range(height))]
-    check(columns, "the stopwatch is drawn in green")
+    if not columns:
+        return None
     first = right = columns[0]
     while any(green(right + 1, y) for y in range(height)):
         right += 1
@@ -392,9 +395,10 @@ def run_scaled(d, wine_run, prefix, program):
     x, y, width, height = d.client_geometry(main_window)
     menu = height - 732
     check(width == 942, "at 150 %% the client area is 942 wide, not %d" % width)
-    time.sleep(0.5)
-    d.screenshot(shot)
-    across, down = stopwatch_zero_strokes(d, shot, x, y + menu)
+    strokes = []
+    d.wait_for(lambda: strokes.append(stopwatch_zero_strokes(d, shot, x, y + menu)) or strokes[-1],
+               10, "the stopwatch is drawn")
+    across, down = strokes[-1]
     check(0 < across <= 2 * down,
           "at 150 %% the stopwatch is drawn in a sans-serif face: its \"0\" is %d pixels thick "
           "at the side and %d at the top" % (across, down))
