@@ -29,14 +29,14 @@ constexpr int kMaxEvents = 48;
 constexpr std::int64_t kMaxStretch = 12'000;  // ms: about 190 ball ticks
 constexpr std::size_t kMaxTextLength = 96;
 
-[[noreturn]] void Fail(const char* what) {
+[[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
 
 void expect(bool condition, const char* what) {
     if (!condition) {
-        Fail(what);
+        fail(what);
     }
 }
 

@@ -82,8 +82,9 @@ void fillBorder(QPainter& painter, const QRect& box, const QColor& colour) {
         {box.left(), box.top() + 1, 1, box.height() - 2},
         {box.right(), box.top() + 1, 1, box.height() - 2},
     };
-    for (const QRect& edge : edges)
+    for (const QRect& edge : edges) {
         painter.fillRect(edge, colour);
+    }
 }
 
 // `Форма1`: the rectangle behind everything, a blue border around a blue hatch whose lines run
@@ -166,8 +167,9 @@ constexpr Control kControls[] = {
 // A label's colour: its look's own, else the scheme's highlight text or window text, where it
 // reads on the window's fixed black.
 QColor labelColour(Look look, const QPalette& palette) {
-    if (const std::optional<QColor> own = colourOf(look))
+    if (const std::optional<QColor> own = colourOf(look)) {
         return *own;
+    }
     return readableOn(palette.color(look == Look::HighlightText ? QPalette::HighlightedText
                                                                 : QPalette::WindowText),
                       palette.color(QPalette::Window));
@@ -227,10 +229,12 @@ QWidget* makeControl(const Control& control, QWidget* window) {
             break;
     }
     widget->setObjectName(QString::fromUtf8(control.name));
-    if (*control.accessibleName != '\0')
+    if (*control.accessibleName != '\0') {
         widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
-    if (*control.description != '\0')
+    }
+    if (*control.description != '\0') {
         widget->setAccessibleDescription(QString::fromUtf8(control.description));
+    }
     return widget;
 }
 
@@ -239,8 +243,9 @@ QWidget* makeControl(const Control& control, QWidget* window) {
 void pauseForAnEighthOfASecond() {
     using namespace std::chrono_literals;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start <= 125ms)
+    while (std::chrono::steady_clock::now() - start <= 125ms) {
         std::this_thread::sleep_for(1ms);
+    }
 }
 
 }  // namespace
@@ -337,8 +342,9 @@ void AboutWindow::changeEvent(QEvent* event) {
 void AboutWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A spontaneous show is the window coming back from being minimised: it stays where it was.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         centreOnScreen(*this);
+    }
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {
@@ -347,8 +353,9 @@ void AboutWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AboutWindow::emitClosedOnce() {
-    if (closedEmitted_)
+    if (closedEmitted_) {
         return;
+    }
     closedEmitted_ = true;
     emit closed();
 }

@@ -128,12 +128,14 @@ WindowSystemEvents& WindowSystemEvents::of(QWidget& window) {
 bool WindowSystemEvents::nativeEventFilter(const QByteArray& eventType, void* message,
                                            compat::NativeEventResult* /*result*/) {
 #ifdef STOKES_HAVE_XCB
-    if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0)
+    if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0) {
         return false;
+    }
     const Notice notice = noticeFor(*static_cast<const xcb_generic_event_t*>(message),
                                     static_cast<xcb_window_t>(window_.internalWinId()));
-    if (notice == Notice::None)
+    if (notice == Notice::None) {
         return false;
+    }
     if (notice == Notice::Destroyed) {
         // Queued: Qt's own bookkeeping of the event comes first.
         QMetaObject::invokeMethod(this, &WindowSystemEvents::destroyedUnderUs,
