@@ -15,7 +15,6 @@ Each of the three lives of the program runs in a fresh prefix of its own (wine-r
 --fresh-from the base prefix), on an X server of its own.
 """
 
-import ctypes
 import os
 import shutil
 import subprocess
@@ -26,7 +25,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import desktop  # noqa: E402
-from about_window_manager import WindowMessages, centring_error  # noqa: E402
+from about_window_manager import (  # noqa: E402
+    Screen, WindowMessages, centring_error, ok_corner_box, ok_press_seen)
 from desktop import check  # noqa: E402
 
 MAIN_TITLE = "Демонстрация измерения вязкости жидкости методом Стокса"
@@ -49,45 +49,6 @@ BALL_LANDED = centre((1440, 6720, 255, 135))
 OK = centre((5760, 3360, 345, 285))
 # In the main window's client area, left of the centred About window.
 BESIDE_ABOUT = (40, 300)
-
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-class Screen:
-    """Reads pixels of the screen straight from the X server, in about a millisecond, so that a
-    picture shown for an eighth of a second is seen."""
-
-    def __init__(self):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XGetImage.restype = ctypes.POINTER(_XImage)
-        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x.XFree.argtypes = [ctypes.c_void_p]
-        self.display = self.x.XOpenDisplay(None)
-        self.root = self.x.XDefaultRootWindow(self.display)
-
-    def red_corner(self, left, top, width, height):
-        """The upper left corner of the pure red pixels in the box, relative to it, or None."""
-        image = self.x.XGetImage(self.display, self.root, left, top, width, height,
-                                 0xFFFFFFFF, 2)  # ZPixmap: 32 bits a pixel, blue first
-        row = image.contents.bytes_per_line
-        data = ctypes.string_at(image.contents.data, row * height)
-        self.x.XFree(image.contents.data)
-        self.x.XFree(image)
-        # Blue, green, red: pure red.
-        red = [(x, y) for y in range(height) for x in range(width)
-               if data[y * row + 4 * x:y * row + 4 * x + 3] == b"\x00\x00\xff"]
-        return (min(x for x, _ in red), min(y for _, y in red)) if red else None
 
 
 def pixel(d, shot, x, y):
@@ -142,13 +103,6 @@ def check_fixed_border(d, window, name, maximise_allowed):
           "%s maximising allowed: %s" % (name, actions))
 
 
-def ok_corner_box(d, about):
-    """A box around the released OK's upper left corner, at 384, 224 in About's client area,
-    which is at 4, 4 in the box."""
-    x, y = d.client_geometry(about)[:2]
-    return (x + 380, y + 220, 12, 12)
-
-
 def click_ok(d, about):
     """Clicks OK once About shows it, and waits until About has closed."""
     screen = Screen()
@@ -158,29 +112,11 @@ def click_ok(d, about):
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
 
 
-def ok_press_seen(d, about):
-    """Clicks OK and watches its corner until About has closed: the press moves it 2 pixels right
-    and down for an eighth of a second before the window closes. The positions seen, in order."""
-    screen = Screen()
-    box = ok_corner_box(d, about)
-    d.wait_for(lambda: screen.red_corner(*box) == (4, 4), 10, "About shows OK")
-    seen = []
-    clicker = subprocess.Popen(["xdotool", "mousemove", "--window", str(about), str(OK[0]),
-                                str(OK[1]), "click", "1"])
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline:
-        corner = screen.red_corner(*box)
-        if not seen or seen[-1] != corner:
-            seen.append(corner)
-        if clicker.poll() is not None and not windows_titled(d, ABOUT_TITLE):
-            break
-    clicker.wait()
-    return seen
-
-
 def stopwatch_zero_strokes(d, shot, left, top):
     """The first "0" of the stopwatch, green in the top left of the main window's client area
-    (left, top on the screen): how thick its left side is across and its top is down."""
+    (left, top on the screen): how thick its left side is across and its top is down; None while
+    the stopwatch is not drawn."""
+    d.screenshot(shot)
     width, height = 330, 90
     data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
                            "+repage", "-depth", "8", "ppm:-"],
@@ -194,7 +130,8 @@ def stopwatch_zero_strokes(d, shot, left, top):
         return grn > 128 and red < 128 and blue < 128
 
     columns = [x for x in range(width) if any(green(x, y) for y in range(height))]
-    check(columns, "the stopwatch is drawn in green")
+    if not columns:
+        return None
     first = right = columns[0]
     while any(green(right + 1, y) for y in range(height)):
         right += 1
@@ -329,7 +266,7 @@ def run(d, wine_run, prefix, program):
     check(wait_above_and_active(d, about), "About is active after the main window's close")
     check(started.alive() and windows_titled(d, MAIN_TITLE) == [main_window],
           "the main window refuses to close while About is open")
-    seen = ok_press_seen(d, about)
+    seen = ok_press_seen(d, about, OK, lambda: not windows_titled(d, ABOUT_TITLE))
     check((6, 6) in seen, "the pressed OK, 2 pixels right and down, reaches the screen before "
                           "About closes (its corner was seen at %s)" % seen)
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
@@ -392,9 +329,10 @@ def run_scaled(d, wine_run, prefix, program):
     x, y, width, height = d.client_geometry(main_window)
     menu = height - 732
     check(width == 942, "at 150 %% the client area is 942 wide, not %d" % width)
-    time.sleep(0.5)
-    d.screenshot(shot)
-    across, down = stopwatch_zero_strokes(d, shot, x, y + menu)
+    strokes = []
+    d.wait_for(lambda: strokes.append(stopwatch_zero_strokes(d, shot, x, y + menu)) or strokes[-1],
+               10, "the stopwatch is drawn")
+    across, down = strokes[-1]
     check(0 < across <= 2 * down,
           "at 150 %% the stopwatch is drawn in a sans-serif face: its \"0\" is %d pixels thick "
           "at the side and %d at the top" % (across, down))
