@@ -119,12 +119,55 @@ def top_window(app, name):
     return None
 
 
+def client_area_read():
+    """What a screen reader meets in the client area, in the order it is offered: the role, the
+    name and the description, the same on every release. (Roles are compared as roles: the
+    bridges name the same one "push button" or "button".)"""
+    import pyatspi
+
+    label, text = pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT
+    combo_box, button = pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PUSH_BUTTON
+    return [
+        (label, "L", "Расстояние между метками, м"),
+        (label, "Параметры:", ""),
+        (label, "Диаметр дробинки (м):", ""),
+        (label, "Дробинка из:", ""),
+        (label, "Изучаемая жидкость :", ""),
+        (label, "Расстояние между метками (м):", ""),
+        (label, "Эксперимент проводится при t = 18 С", ""),
+        (label, "Время :", ""),
+        (label, "Вязкость : ", ""),
+        (label, "", "Время падения, с"),
+        (label, "", "Вязкость, Па·с"),
+        (label, "сек.", ""),
+        (label, "Результат:", ""),
+        (label, "00:00", "Секундомер"),
+        (text, "Диаметр дробинки, измерение 1, м", ""),
+        (text, "Диаметр дробинки, измерение 2, м", ""),
+        (text, "Диаметр дробинки, измерение 3, м", ""),
+        (combo_box, "Свинец", ""),
+        (combo_box, "Глицерин", ""),
+        (text, "Расстояние между метками, м", ""),
+        (button, "Другие материалы", ""),
+        (button, "Другие жидкости", ""),
+        (button, "Старт", ""),
+        (button, "Сброс", ""),
+    ]
+
+
 def check_main_window(frame):
     desktop.check(frame.getRoleName() == "frame", "main window: " + describe(frame))
     canvas = [n for n in children(frame) if n.getRoleName() == "filler"]
     desktop.check(len(canvas) == 1, "main window: one client area, found %d" % len(canvas))
     for node in children(canvas[0]) if canvas else []:
         desktop.check(showing(node), "a control that is not shown is offered: " + describe(node))
+    read = [(n.getRole(), n.name, n.description) for n in children(canvas[0])] if canvas else []
+    expected = client_area_read()
+    wrong = ["%d: %s instead of %s" % (at, got, wanted)
+             for at, (got, wanted) in enumerate(zip(read + [None] * len(expected), expected))
+             if got != wanted]
+    desktop.check(read == expected, "the client area reads otherwise: %s, and after them %s"
+                                    % (wrong, read[len(expected):]))
     for node in nodes(frame):
         desktop.check(
             node.name != "Средний диаметр дробинки, м",
