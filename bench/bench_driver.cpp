@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the probes, reads what they measured and prints the window figures, each against its
-// baseline: the main window's controls as stock widgets for start-up, the least Qt Widgets window
-// for memory and idle wake-ups, the ball's own box for drawing, the wall time for CPU, the
-// nominal intervals for the timers.
+// baseline: the main window's controls as stock widgets for start-up and memory, the least Qt
+// Widgets window beside them and for idle wake-ups and the CPU of a run, the ball's own box for
+// drawing, the wall time for CPU, the nominal intervals for the timers.
 //
 // usage: bench_driver FORM1_PROBE CONTROLS_PROBE BASELINE_PROBE PLATFORM RUNS IDLE_SECONDS
-//                     STOPWATCH_SECONDS
+//                     STOPWATCH_SECONDS [PINNED_RUNS CORE]
+//   With PINNED_RUNS the start-ups are taken again that many times on the one core CORE.
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,17 +118,89 @@ bench::Figure within(std::string name, double ratio, std::string against, double
             std::move(detail)};
 }
 
+// What each start of one probe measured.
 struct Startup {
-    std::vector<double> firstFrame, fromMain, peakMemory;
+    std::vector<Measures> runs;
+
+    double median(const std::string& key, double unit = 1) const {
+        std::vector<double> values;
+        for (const Measures& run : runs) {
+            values.push_back(run.at(key) / unit);
+        }
+        return ::median(values);
+    }
 };
 
 void runStartup(const std::string& program, std::vector<std::string> arguments, Startup& into) {
     arguments.push_back("startup");
     Probe probe(program, std::move(arguments));
-    const Measures m = probe.finish();
-    into.firstFrame.push_back(m.at("first_frame_us") / 1000);
-    into.fromMain.push_back(m.at("first_frame_from_main_us") / 1000);
-    into.peakMemory.push_back(m.at("startup_hwm_kb") / 1024);
+    into.runs.push_back(probe.finish());
+}
+
+// `runs` starts of each of the three probes, taking turns, after one start of each so that all
+// find their libraries in the page cache.
+void runStartups(const std::string& form1, const std::string& controlsProbe,
+                 const std::vector<std::string>& controls, const std::string& baseline, int runs,
+                 Startup& form1Startup, Startup& controlsStartup, Startup& baselineStartup) {
+    Startup warmUp;
+    runStartup(form1, {}, warmUp);
+    runStartup(controlsProbe, controls, warmUp);
+    runStartup(baseline, {}, warmUp);
+    for (int i = 0; i < runs; ++i) {
+        runStartup(form1, {}, form1Startup);
+        runStartup(controlsProbe, controls, controlsStartup);
+        runStartup(baseline, {}, baselineStartup);
+    }
+}
+
+void printStartup(const std::string& name, const Startup& form1, const Startup& controls,
+                  const Startup& baseline) {
+    const double ours = form1.median("first_frame_us", 1000);
+    const double stock = controls.median("first_frame_us", 1000);
+    const double theirs = baseline.median("first_frame_us", 1000);
+    bench::printFigure(bench::atMost(
+        name, ours / stock, "stock controls", 1.10,
+        bench::format("first frame %.1f ms against %.1f ms for its controls as stock widgets "
+                      "after the process was started (%.1f against %.1f ms after main), median "
+                      "of %zu; the one-label window %.1f ms, %.2f x",
+                      ours, stock, form1.median("first_frame_from_main_us", 1000),
+                      controls.median("first_frame_from_main_us", 1000), form1.runs.size(), theirs,
+                      ours / theirs)));
+}
+
+// Peak resident memory against the stock-controls window, and the one-label window's beside it.
+void printMemory(const std::string& name, double ours, double stock, double label,
+                 const std::string& count) {
+    bench::printFigure(bench::atMost(
+        name, ours / stock, "stock controls", 1.05,
+        bench::format("peak resident %.1f MiB against %.1f MiB for its controls as stock "
+                      "widgets%s; the one-label window %.1f MiB, %.2f x",
+                      ours / 1024, stock / 1024, count.c_str(), label / 1024, ours / label)));
+}
+
+// What the main window holds resident over its stock controls, by kind, in kB.
+void printMemoryByKind(const std::string& name, const std::string& prefix,
+                       const std::function<double(const std::string&)>& ours,
+                       const std::function<double(const std::string&)>& stock) {
+    std::string detail;
+    const std::pair<const char*, const char*> kinds[] = {{"program", "the program's code"},
+                                                         {"qt", "Qt's libraries"},
+                                                         {"libraries", "other libraries"},
+                                                         {"fonts", "font files"},
+                                                         {"translations", "translations"},
+                                                         {"anonymous", "heap and anonymous"},
+                                                         {"other", "other"}};
+    for (const auto& [key, label] : kinds) {
+        const std::string field = prefix + "_rss_" + key + "_kb";
+        detail += bench::format("%s%s %+.0f", detail.empty() ? "" : ", ", label,
+                                ours(field) - stock(field));
+    }
+    const std::string heap = prefix + "_heap_in_use_kb";
+    const std::string threads = prefix + "_threads";
+    detail += bench::format(" (heap in use %+.0f); threads %.0f against %.0f",
+                            ours(heap) - stock(heap), ours(threads), stock(threads));
+    std::printf("%-34s kB resident over the stock controls: %s\n", name.c_str(), detail.c_str());
+    std::fflush(stdout);
 }
 
 void printIdle(const std::string& platform, const char* state, const Measures& form1,
@@ -146,10 +221,10 @@ void printIdle(const std::string& platform, const char* state, const Measures& f
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 8) {
+    if (argc != 8 && argc != 10) {
         std::fprintf(stderr,
                      "usage: %s FORM1_PROBE CONTROLS_PROBE BASELINE_PROBE PLATFORM RUNS "
-                     "IDLE_SECONDS STOPWATCH_SECONDS\n",
+                     "IDLE_SECONDS STOPWATCH_SECONDS [PINNED_RUNS CORE]\n",
                      argv[0]);
         return 2;
     }
@@ -160,6 +235,8 @@ int main(int argc, char* argv[]) {
     const int runs = std::atoi(argv[5]);
     const std::string idleSeconds = argv[6];
     const std::string stopwatchSeconds = argv[7];
+    const int pinnedRuns = argc == 10 ? std::atoi(argv[8]) : 0;
+    const int pinnedCore = argc == 10 ? std::atoi(argv[9]) : 0;
 
     // The main window's stock widgets, as the main window itself tells them on this platform.
     char controlsPath[] = "/tmp/stokes-stock-controls-XXXXXX";
@@ -172,50 +249,58 @@ int main(int argc, char* argv[]) {
     Probe(form1, {"describe", controlsPath}).finish();
     const std::vector<std::string> controls{controlsPath};
 
-    // One start of each first, so that all find their libraries in the page cache; then they
-    // take turns.
-    Startup form1Startup, controlsStartup, baselineStartup, warmUp;
-    runStartup(form1, {}, warmUp);
-    runStartup(controlsProbe, controls, warmUp);
-    runStartup(baseline, {}, warmUp);
-    for (int i = 0; i < runs; ++i) {
-        runStartup(form1, {}, form1Startup);
-        runStartup(controlsProbe, controls, controlsStartup);
-        runStartup(baseline, {}, baselineStartup);
+    Startup form1Startup, controlsStartup, baselineStartup;
+    runStartups(form1, controlsProbe, controls, baseline, runs, form1Startup, controlsStartup,
+                baselineStartup);
+    printStartup("start-up (" + platform + ")", form1Startup, controlsStartup, baselineStartup);
+    if (pinnedRuns > 0) {
+        // The same on one core of its own, so that the other load on the machine moves the
+        // figure less: no thread of a probe waits for a core to become free.
+        cpu_set_t all;
+        sched_getaffinity(0, sizeof all, &all);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(pinnedCore, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) {
+            std::perror("sched_setaffinity");
+            return 1;
+        }
+        Startup form1Pinned, controlsPinned, baselinePinned;
+        runStartups(form1, controlsProbe, controls, baseline, pinnedRuns, form1Pinned,
+                    controlsPinned, baselinePinned);
+        sched_setaffinity(0, sizeof all, &all);
+        printStartup(bench::format("start-up, core %d (%s)", pinnedCore, platform.c_str()),
+                     form1Pinned, controlsPinned, baselinePinned);
     }
-    unlink(controlsPath);
-    const double ours = median(form1Startup.firstFrame);
-    const double stock = median(controlsStartup.firstFrame);
-    const double theirs = median(baselineStartup.firstFrame);
-    bench::printFigure(bench::atMost(
-        "start-up (" + platform + ")", ours / stock, "stock controls", 1.10,
-        bench::format("first frame %.1f ms against %.1f ms for its controls as stock widgets "
-                      "after the process was started (%.1f against %.1f ms after main), median "
-                      "of %d; the one-label window %.1f ms, %.2f x",
-                      ours, stock, median(form1Startup.fromMain), median(controlsStartup.fromMain),
-                      runs, theirs, ours / theirs)));
-    const double memory = median(form1Startup.peakMemory);
-    const double baselineMemory = median(baselineStartup.peakMemory);
-    bench::printFigure(bench::atMost(
-        "memory after start-up (" + platform + ")", memory / baselineMemory, "baseline", 1.10,
-        bench::format("peak resident %.1f MiB against %.1f MiB, median of %d", memory,
-                      baselineMemory, runs)));
+    printMemory("memory after start-up (" + platform + ")", form1Startup.median("startup_hwm_kb"),
+                controlsStartup.median("startup_hwm_kb"), baselineStartup.median("startup_hwm_kb"),
+                bench::format(", median of %d", runs));
+    printMemoryByKind(
+        "by kind, start-up (" + platform + ")", "startup",
+        [&](const std::string& key) { return form1Startup.median(key); },
+        [&](const std::string& key) { return controlsStartup.median(key); });
 
     // The main window's session runs alone, so that on a desktop its window is the active one
-    // (an active window shows the blinking text cursor). The baseline's session and the long
-    // stopwatch run then go on side by side: each probe measures itself, none keeps a core busy.
+    // (an active window shows the blinking text cursor); the one-label window's session, whose
+    // CPU time the main window's is compared with, runs alone after it. The stock controls'
+    // session and the long stopwatch run then go on side by side: each probe measures itself,
+    // none keeps a core busy.
     Probe session(form1, {"session", idleSeconds});
     const Measures run = session.finish();
     Probe baselineSession(baseline, {"session", idleSeconds});
-    Probe stopwatch(form1, {"stopwatch", stopwatchSeconds});
     const Measures baselineRun = baselineSession.finish();
+    Probe controlsSession(controlsProbe, {controlsPath, "session", idleSeconds});
+    Probe stopwatch(form1, {"stopwatch", stopwatchSeconds});
+    const Measures controlsRun = controlsSession.finish();
     const Measures longRun = stopwatch.finish();
+    unlink(controlsPath);
 
-    bench::printFigure(bench::atMost(
-        "memory after a run (" + platform + ")",
-        run.at("run_hwm_kb") / baselineRun.at("run_hwm_kb"), "baseline", 1.10,
-        bench::format("peak resident %.1f MiB against %.1f MiB", run.at("run_hwm_kb") / 1024,
-                      baselineRun.at("run_hwm_kb") / 1024)));
+    printMemory("memory after a run (" + platform + ")", run.at("run_hwm_kb"),
+                controlsRun.at("run_hwm_kb"), baselineRun.at("run_hwm_kb"), "");
+    printMemoryByKind(
+        "by kind, after a run (" + platform + ")", "run",
+        [&](const std::string& key) { return run.at(key); },
+        [&](const std::string& key) { return controlsRun.at(key); });
 
     constexpr double kBallBox = 17 * 9;  // 255 × 135 twips
     const double ballTicks = run.at("ball_ticks");
@@ -227,12 +312,16 @@ int main(int argc, char* argv[]) {
                       perTick, ballTicks, run.at("run_frames"), run.at("start_frame_px"),
                       run.at("run_widget_painted_px") / ballTicks)));
     const double cpu = run.at("run_cpu_us") / run.at("run_wall_us");
+    const double labelCpu = baselineRun.at("run_cpu_us") / baselineRun.at("run_wall_us");
     bench::printFigure(
         {"CPU of a run (" + platform + ")", cpu, "wall time", "< 0.005", cpu < 0.005,
-         bench::format("%.1f ms of CPU in %.2f s, %.2f %% of one core; the one-label window, "
-                       "changing its text as often, %.2f %%",
-                       run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6, cpu * 100,
-                       100 * baselineRun.at("run_cpu_us") / baselineRun.at("run_wall_us"))});
+         bench::format("%.1f ms of CPU in %.2f s (%.1f ms of it in the kernel), %.2f %% of one "
+                       "core; the one-label window, changing its text as often, %.2f %%",
+                       run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6,
+                       run.at("run_system_cpu_us") / 1000, cpu * 100, 100 * labelCpu)});
+    bench::printFigure(bench::atMost(
+        "CPU of a run, one label (" + platform + ")", cpu / labelCpu, "one-label window", 0.9,
+        bench::format("%.2f %% against %.2f %% of one core", cpu * 100, labelCpu * 100)));
 
     constexpr double kBallInterval = 62e6;  // ns
     bench::printFigure(within(

@@ -29,6 +29,10 @@ case ${1:-} in
 esac
 (($# <= 1)) || usage
 startup_runs=10
+# The start-ups are taken again this many times on one core (STOKES_BENCH_CORE, the last one
+# unless set), each probe in turn: on a machine shared with other work those figures move less.
+pinned_runs=30
+pinned_core=${STOKES_BENCH_CORE:-$(($(nproc) - 1))}
 idle_seconds=10
 
 scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
@@ -42,7 +46,7 @@ bin=build/bench/bench
 
 window_figures() {
     "$bin/bench_driver" "$bin/form1_probe" "$bin/controls_probe" "$bin/baseline_probe" "$1" \
-        "$startup_runs" "$idle_seconds" "$stopwatch_seconds"
+        "$startup_runs" "$idle_seconds" "$stopwatch_seconds" "$pinned_runs" "$pinned_core"
 }
 
 # The instructions callgrind counts in all the threads of a probe, up to the first frame and over

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_probe.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
@@ -60,6 +62,54 @@ std::int64_t peakResidentKilobytes() {
     return statusField(QStringLiteral("/proc/self/status"), "VmHWM");
 }
 
+// The resident memory of the process by what it holds, in kB, from /proc/self/smaps: the probe's
+// own program (the program's code linked in), Qt's libraries, the other libraries, the font files
+// with fontconfig's caches, the translations, the heap with the other anonymous memory (thread
+// stacks among it), and the rest; then the heap in use as malloc counts it, and the threads.
+void printResidentByKind(const char* prefix) {
+    QFile file(QStringLiteral("/proc/self/smaps"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray self =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toUtf8();
+    std::map<std::string, std::int64_t> kinds{{"program", 0}, {"qt", 0},           {"libraries", 0},
+                                              {"fonts", 0},   {"translations", 0}, {"anonymous", 0},
+                                              {"other", 0}};
+    std::string kind = "other";
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            const QByteArray path = fields.size() >= 6 ? fields[5] : QByteArray();
+            if (path == self) {
+                kind = "program";
+            } else if (path.contains("/libQt")) {
+                kind = "qt";
+            } else if (path.contains(".so")) {
+                kind = "libraries";
+            } else if (path.contains("/fonts/") || path.contains("/fontconfig/")) {
+                kind = "fonts";
+            } else if (path.endsWith(".qm")) {
+                kind = "translations";
+            } else if (path.isEmpty() || path.startsWith('[')) {
+                kind = "anonymous";
+            } else {
+                kind = "other";
+            }
+        } else if (line.startsWith("Rss:")) {
+            kinds[kind] += fields.value(1).toLongLong();
+        }
+    }
+    for (const auto& [name, kilobytes] : kinds) {
+        std::printf("%s_rss_%s_kb=%lld\n", prefix, name.c_str(), static_cast<long long>(kilobytes));
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf(
+        "%s_heap_in_use_kb=%lld\n%s_threads=%lld\n", prefix,
+        static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024), prefix,
+        static_cast<long long>(statusField(QStringLiteral("/proc/self/status"), "Threads")));
+}
+
 std::int64_t mainThreadSwitches() {
     return statusField(QStringLiteral("/proc/self/task/%1/status").arg(gettid()),
                        "voluntary_ctxt_switches");
@@ -76,13 +126,15 @@ std::int64_t allThreadSwitches() {
     return sum;
 }
 
-std::int64_t cpuMicroseconds() {
+// The CPU time of the process so far, in the program (user) and in the kernel on its behalf
+// (system), in microseconds.
+CpuTime cpuTime() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto micro = [](const timeval& t) {
         return static_cast<std::int64_t>(t.tv_sec) * 1'000'000 + t.tv_usec;
     };
-    return micro(usage.ru_utime) + micro(usage.ru_stime);
+    return {micro(usage.ru_utime), micro(usage.ru_stime)};
 }
 
 std::int64_t areaOf(const QRegion& region) {
@@ -102,7 +154,7 @@ bool isInside(const QObject* object, const QObject* ancestor) {
     return false;
 }
 
-void Print(const char* key, std::int64_t value) {
+void printValue(const char* key, std::int64_t value) {
     std::printf("%s=%lld\n", key, static_cast<long long>(value));
 }
 
@@ -187,14 +239,15 @@ void WindowProbe::firstFrameDone() {
     firstFrameAt_ = monotonicNanoseconds();
     CALLGRIND_DUMP_STATS_AT("first-frame");
     if (spawnedAt_ > 0) {
-        Print("first_frame_us", microseconds(firstFrameAt_ - spawnedAt_));
-        Print("first_paint_us", microseconds(firstPaintAt_ - spawnedAt_));
-        Print("main_us", microseconds(mainAt_ - spawnedAt_));
+        printValue("first_frame_us", microseconds(firstFrameAt_ - spawnedAt_));
+        printValue("first_paint_us", microseconds(firstPaintAt_ - spawnedAt_));
+        printValue("main_us", microseconds(mainAt_ - spawnedAt_));
     }
-    Print("built_from_main_us", microseconds(subject_.builtAt - mainAt_));
-    Print("first_paint_from_main_us", microseconds(firstPaintAt_ - mainAt_));
-    Print("first_frame_from_main_us", microseconds(firstFrameAt_ - mainAt_));
-    Print("startup_hwm_kb", peakResidentKilobytes());
+    printValue("built_from_main_us", microseconds(subject_.builtAt - mainAt_));
+    printValue("first_paint_from_main_us", microseconds(firstPaintAt_ - mainAt_));
+    printValue("first_frame_from_main_us", microseconds(firstFrameAt_ - mainAt_));
+    printValue("startup_hwm_kb", peakResidentKilobytes());
+    printResidentByKind("startup");
     if (mode_ == QLatin1String("startup")) {
         finish();
     } else if (mode_ == QLatin1String("session")) {
@@ -240,14 +293,14 @@ void WindowProbe::startRun() {
     startFrameArea_ = -1;
     painting_ = true;
     CALLGRIND_ZERO_STATS;
-    cpuAtStart_ = cpuMicroseconds();
+    cpuAtStart_ = cpuTime();
     startAt_ = monotonicNanoseconds();
     subject_.pressStart();
 }
 
 void WindowProbe::endRun() {
     painting_ = false;
-    cpuAtEnd_ = cpuMicroseconds();
+    cpuAtEnd_ = cpuTime();
     CALLGRIND_DUMP_STATS_AT("run");
     runEndAt_ = monotonicNanoseconds();
 }
@@ -300,14 +353,17 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowProbe::finish() {
     if (mode_ == QLatin1String("session")) {
-        Print("run_hwm_kb", peakResidentKilobytes());
-        Print("start_to_landing_us", microseconds(landedAt_ - startAt_));
-        Print("run_cpu_us", cpuAtEnd_ - cpuAtStart_);
-        Print("run_wall_us", microseconds(runEndAt_ - startAt_));
-        Print("run_frames", frames_);
-        Print("run_painted_px", paintedArea_);
-        Print("run_widget_painted_px", widgetPaintedArea_);
-        Print("start_frame_px", startFrameArea_);
+        printValue("run_hwm_kb", peakResidentKilobytes());
+        printResidentByKind("run");
+        printValue("start_to_landing_us", microseconds(landedAt_ - startAt_));
+        printValue("run_cpu_us",
+                   cpuAtEnd_.user + cpuAtEnd_.system - cpuAtStart_.user - cpuAtStart_.system);
+        printValue("run_system_cpu_us", cpuAtEnd_.system - cpuAtStart_.system);
+        printValue("run_wall_us", microseconds(runEndAt_ - startAt_));
+        printValue("run_frames", frames_);
+        printValue("run_painted_px", paintedArea_);
+        printValue("run_widget_painted_px", widgetPaintedArea_);
+        printValue("start_frame_px", startFrameArea_);
     }
     if (mode_ != QLatin1String("startup")) {
         printIntervals("ball", startAt_, ballTicks_);
@@ -315,8 +371,8 @@ void WindowProbe::finish() {
     }
     if (mode_ == QLatin1String("stopwatch")) {
         const auto count = static_cast<std::int64_t>(stopwatchTicks_.size());
-        Print("stopwatch_drift_us",
-              microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
+        printValue("stopwatch_drift_us",
+                   microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
     }
     std::fflush(stdout);
     QCoreApplication::exit(0);

@@ -21,6 +21,11 @@ namespace bench {
 // removed), or 0 when it has none.
 std::int64_t takeSpawnTime(int& argc, char** argv);
 
+struct CpuTime {
+    std::int64_t user = 0;
+    std::int64_t system = 0;
+};
+
 // What a probe program drives in the window it shows: showing it as the program does, pressing
 // Start, and for the long stopwatch run a distance long enough for the ball to fall for many
 // minutes.
@@ -101,8 +106,8 @@ class WindowProbe : public QObject {
     std::int64_t landedAt_ = -1;
     std::vector<std::int64_t> ballTicks_;
     std::vector<std::int64_t> stopwatchTicks_;
-    std::int64_t cpuAtStart_ = 0;
-    std::int64_t cpuAtEnd_ = 0;
+    CpuTime cpuAtStart_;
+    CpuTime cpuAtEnd_;
     std::int64_t runEndAt_ = 0;
 };
 

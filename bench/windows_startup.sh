@@ -15,9 +15,7 @@ base=$(sed -n 's/^STOKES_WINE_PREFIX:PATH=//p' "$tree/CMakeCache.txt")
 prefix=$base-bench
 wine_run=scripts/windows/wine-run.sh
 
-"$wine_run" --prefix "$base" cmd /c exit
-rm -rf "$prefix"
-cp -a "$base-pristine" "$prefix"
+"$wine_run" --prefix "$prefix" --fresh-from "$base"
 source scripts/x-session.sh
 x_session_start --wm
 finish() {

@@ -20,9 +20,9 @@ releases=("$@")
 source scripts/chroots.sh
 cache=$chroot_cache
 
-# A package list without its comments and blank lines.
+# A package list's names, read as every script reads the lists.
 list() {
-    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$@"
+    scripts/ensure-packages.sh --print "$@"
 }
 
 # What the build and the checks need there: the build's own list, with Qt 5.15's names

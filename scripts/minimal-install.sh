@@ -16,7 +16,7 @@ source scripts/chroots.sh
 cache=$chroot_cache
 
 package=$(ls -t build/releases/"$release"/stokes-demo_*.deb | head -n 1)
-scripts/ensure-packages.sh scripts/chroot-packages.txt imagemagick
+scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$cache" "$out"
 base=$cache/$release-minimal
 minimal_system "$release" "$base"

@@ -199,11 +199,11 @@ class Form1Canvas::Picture : public QObject, public Drawable {
 };
 
 DrawnLabel::DrawnLabel(Form1Canvas* canvas, const QString& name, const QRect& box,
-                       const QFont& font, Sizing sizing, std::optional<QColor> colour)
+                       const QFont& font, LabelSizing sizing, std::optional<QColor> colour)
     : QLabel(canvas), canvas_(canvas), sizing_(sizing), colour_(colour) {
     setObjectName(name);
     setTextFormat(Qt::PlainText);
-    setWordWrap(sizing == Sizing::FixedBox);
+    setWordWrap(sizing == LabelSizing::FixedBox);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFont(font);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -231,7 +231,7 @@ void DrawnLabel::showText(const QString& text) {
     }
     setText(text);
     canvas_->redraw(*this, geometry());
-    if (sizing_ == Sizing::ToText) {
+    if (sizing_ == LabelSizing::ToText) {
         const QFontMetrics metrics(font());
         place(QRect(pos(), QSize(metrics.horizontalAdvance(text), metrics.height())));
     }
@@ -246,7 +246,7 @@ void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     painter.setFont(font());
     painter.setPen(colour_.value_or(palette.color(QPalette::ButtonText)));
     QString shown = text();
-    if (sizing_ == Sizing::FixedBox) {
+    if (sizing_ == LabelSizing::FixedBox) {
         // Only the lines that begin inside the box, so that a long paste costs no more than
         // what shows.
         const QFontMetricsF metrics(font(), painter.device());
@@ -326,7 +326,7 @@ Form1Canvas::Form1Canvas(QWidget* parent) : QWidget(parent) {
 }
 
 DrawnLabel* Form1Canvas::addLabel(const QString& name, const QRect& twipsBox, const QFont& font,
-                                  DrawnLabel::Sizing sizing, const QString& text,
+                                  LabelSizing sizing, const QString& text,
                                   std::optional<QColor> colour) {
     auto* label = new DrawnLabel(this, name, pixelRect(twipsBox), font, sizing, colour);
     label->showText(text);

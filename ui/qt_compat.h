@@ -52,12 +52,12 @@ inline QStringList fontFamilies() {
 #endif
 }
 
-// The writing systems that the faces of a family cover.
-inline QList<QFontDatabase::WritingSystem> fontWritingSystems(const QString& family) {
+// Whether an installed family has outlines, and so every size.
+inline bool isScalableFamily(const QString& family) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return QFontDatabase::writingSystems(family);
+    return QFontDatabase::isSmoothlyScalable(family);
 #else
-    return QFontDatabase().writingSystems(family);
+    return QFontDatabase().isSmoothlyScalable(family);
 #endif
 }
 

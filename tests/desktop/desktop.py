@@ -162,8 +162,10 @@ class Session:
         if not number.isdigit():
             with open(log_path) as log:
                 said = log.read().split("\n")
-            raise Failure("Xvfb did not start within %d s: %s"
-                          % (START_TIMEOUT, " / ".join(line for line in said[-4:] if line)))
+            # Its end of the pipe closed without a number: it is ending.
+            why = "it ended" if ready else "no display named within %g s" % START_TIMEOUT
+            raise Failure("Xvfb did not start (%s): %s"
+                          % (why, " / ".join(line for line in said[-4:] if line)))
         self.display = ":" + number
         self.environment = {"DISPLAY": self.display, "XDG_RUNTIME_DIR": runtime}
         report = "X display %s ready in %.2f s" % (self.display, time.monotonic() - started)

@@ -38,7 +38,7 @@ class Canvas {
         canvas->setFixedSize(80, 40);
         setBackground(look.background);
         label = canvas->addLabel(QStringLiteral("label"), QRect(150, 150, 450, 255),
-                                 ui::defaultFont(), ui::DrawnLabel::Sizing::FixedBox, look.text);
+                                 ui::defaultFont(), ui::LabelSizing::FixedBox, look.text);
         canvas->addPicture(QStringLiteral("frame"), QRectF(0, 0, 900, 600), drawFrame);
     }
 
@@ -79,7 +79,7 @@ bool hasInk(const QImage& image, const QRect& area, const QColor& background) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(ui::DrawnLabel::Sizing)
+Q_DECLARE_METATYPE(ui::LabelSizing)
 
 class Form1CanvasTest : public QObject {
     Q_OBJECT
@@ -146,7 +146,7 @@ void Form1CanvasTest::shouldShowAValueOnOneLineCutAtTheBoxEdge_data() {
     QTest::addColumn<QRect>("twipsBox");
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QColor>("colour");
-    QTest::addColumn<ui::DrawnLabel::Sizing>("sizing");
+    QTest::addColumn<ui::LabelSizing>("sizing");
     QTest::addColumn<QString>("text");
 
     const struct {
@@ -167,9 +167,10 @@ void Form1CanvasTest::shouldShowAValueOnOneLineCutAtTheBoxEdge_data() {
     };
     const experiment::Form1 form;
     int labels = 0;
-    for (const ui::design::Control& row : ui::form1_design::kControls) {
+    for (const ui::form1_design::Control& row : ui::form1_design::kControls) {
+        using ui::form1_design::Kind;
         const auto* shown = std::get_if<experiment::Label experiment::Form1::*>(&row.shows);
-        if (row.kind != ui::design::Kind::Label || shown == nullptr) {
+        if ((row.kind != Kind::Label && row.kind != Kind::StopwatchLabel) || shown == nullptr) {
             continue;
         }
         ++labels;
@@ -191,7 +192,7 @@ void Form1CanvasTest::shouldShowAValueOnOneLineCutAtTheBoxEdge() {
     QFETCH(QRect, twipsBox);
     QFETCH(QFont, font);
     QFETCH(QColor, colour);
-    QFETCH(ui::DrawnLabel::Sizing, sizing);
+    QFETCH(ui::LabelSizing, sizing);
     QFETCH(QString, text);
     const std::optional<QColor> own =
         colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
@@ -207,7 +208,7 @@ void Form1CanvasTest::shouldShowAValueOnOneLineCutAtTheBoxEdge() {
     ui::Form1Canvas unbounded;
     unbounded.setFixedSize(600, canvas.height());
     unbounded.addLabel(QStringLiteral("line"), QRect(0, 0, ui::twips(600), box.height()), font,
-                       ui::DrawnLabel::Sizing::FixedBox, text, own);
+                       ui::LabelSizing::FixedBox, text, own);
     const QImage line = rendered(unbounded);
 
     const QRect place = label->geometry();
@@ -219,7 +220,7 @@ void Form1CanvasTest::shouldShowAValueOnOneLineCutAtTheBoxEdge() {
     QVERIFY(!hasInk(shown, QRect(place.right() + 1, 0, 600, shown.height()) & shown.rect(), face));
     const bool longer =
         hasInk(line, QRect(place.right() + 1, 0, 600, line.height()) & line.rect(), face);
-    if (sizing == ui::DrawnLabel::Sizing::ToText) {
+    if (sizing == ui::LabelSizing::ToText) {
         // A label sized to its text shows all of it.
         QVERIFY(!longer);
     } else if (longer) {
@@ -274,7 +275,7 @@ void Form1CanvasTest::shouldWrapTextOnlyAtBlanks() {
     canvas.setFixedSize(width + 20, height + 10);
     const QRect box(0, 0, width, height);
     canvas.addLabel(QStringLiteral("text"), QRect(0, 0, ui::twips(width), ui::twips(height)), font,
-                    ui::DrawnLabel::Sizing::FixedBox, text);
+                    ui::LabelSizing::FixedBox, text);
 
     QImage expected(canvas.size(), QImage::Format_RGB32);
     expected.fill(canvas.palette().color(QPalette::Button));
