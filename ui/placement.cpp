@@ -2,6 +2,7 @@
 #include "placement.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -86,7 +87,13 @@ void centreOnScreen(QWidget& window) {
 
 void showWindow(QWidget& window) {
     centreOnScreen(window);
+    // The control the window gives the focus first keeps it: Qt's platform for WebAssembly moves
+    // the focus to the first field in the chain while it shows the window.
+    const QPointer<QWidget> focus = window.focusWidget();
     window.setVisible(true);
+    if (focus != nullptr && focus != window.focusWidget()) {
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 }  // namespace ui

@@ -15,16 +15,15 @@ function showProblem(text) {
 }
 
 // What the browser lacks of what the program needs, in words for the user; empty when nothing.
+// Qt paints the windows into 2D canvases: WebGL is not needed (the program runs with it off).
 function missingFeature() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiateStreaming !== 'function') {
         return 'Этот браузер не может запустить программу: в нём нет WebAssembly. ' +
                'Откройте страницу в более новом браузере.';
     }
-    const canvas = document.createElement('canvas');
-    if (!canvas.getContext('webgl2') && !canvas.getContext('webgl')) {
-        return 'Этот браузер не может запустить программу: в нём нет или выключен WebGL. ' +
-               'Включите аппаратное ускорение в настройках браузера или откройте страницу ' +
-               'в другом браузере.';
+    if (!document.createElement('canvas').getContext('2d')) {
+        return 'Этот браузер не может запустить программу: он не рисует на странице (нет canvas). ' +
+               'Откройте страницу в другом браузере.';
     }
     return '';
 }

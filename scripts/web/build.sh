@@ -47,7 +47,7 @@ if [[ -z $archive ]]; then
 fi
 
 # The icons of the page, the favicon and the installed app's, from the application icon's drawing.
-cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$out/host" --parallel "$jobs" --target icon_render >/dev/null
 
 root=$chroots/trixie
