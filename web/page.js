@@ -98,6 +98,27 @@ function enableScreenReaders(screen) {
     }, 50);
 }
 
+// The program ends with its main window, and the page then says so instead of showing nothing.
+function watchForEnd(screen) {
+    const host = Array.from(screen.children).find(element => element.shadowRoot);
+    if (!host) {
+        setTimeout(() => watchForEnd(screen), 100);
+        return;
+    }
+    const open = () => Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
+                           .some(window => getComputedStyle(window).display !== 'none');
+    let opened = open();
+    const watch = new MutationObserver(() => {
+        if (open()) {
+            opened = true;
+        } else if (opened) {
+            watch.disconnect();
+            showProblem('Программа закрыта. Обновите страницу, чтобы начать заново.');
+        }
+    });
+    watch.observe(host.shadowRoot, {childList: true, subtree: true, attributes: true});
+}
+
 async function start() {
     const problem = missingFeature();
     if (problem) {
@@ -120,6 +141,7 @@ async function start() {
                 onLoaded() {
                     document.getElementById('loading').style.display = 'none';
                     enableScreenReaders(screen);
+                    watchForEnd(screen);
                 },
                 onExit(exit) {
                     if (exit.crashed) {

@@ -88,23 +88,33 @@ in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
 rm -rf "$site.new"
 mkdir -p "$site.new"
 cp "$root"/web/build/app/{stokes-demo.js,stokes-demo.wasm,qtloader.js} "$site.new/"
+# The licences of what the program carries built in besides Qt: the Liberation faces (SIL Open
+# Font License 1.1, which asks for its text beside the fonts) and Qt's Russian texts.
+cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-liberation.txt"
+cp "$root/usr/share/doc/qt6-translations-l10n/copyright" "$site.new/LICENSE-qt-translations.txt"
 exec {lock}>&-
 
 # The page's own files, with the version and the program's size written in.
 icon_render=$out/host/packaging/tools/icon_render
+# It runs on the offscreen platform, which wants a runtime folder of its own.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 "$icon_render" packaging/icons/application-16.svg 16 "$site.new/icon-16.png"
 "$icon_render" packaging/icons/application.svg 32 "$site.new/icon-32.png" \
     192 "$site.new/icon-192.png" 512 "$site.new/icon-512.png"
 cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/service-worker.js \
     "$site.new/"
+cp LICENSE "$site.new/LICENSE.txt"
 wasm_bytes=$(stat -c %s "$site.new/stokes-demo.wasm")
-files=$(cd "$site.new" && ls | grep -vx 'stokes-demo.wasm\|service-worker.js' |
+files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort |
+    grep -vx 'stokes-demo.wasm\|service-worker.js' |
     sed 's/.*/"&"/' | paste -sd, | sed 's/,/, /g')
 sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.html"
 sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"
 # A copy packed with brotli and one with gzip beside each file that gains from it, for servers
 # that hand them out (serve.sh, docs/web.md).
-for file in "$site.new"/*.{wasm,js,html,css,webmanifest}; do
+for file in "$site.new"/*.{wasm,js,html,css,webmanifest,txt}; do
     (($(stat -c %s "$file") >= 1024)) || continue
     brotli -q 11 -f -k -o "$file.br" "$file"
     gzip -9 -n -k -f "$file"

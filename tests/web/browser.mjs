@@ -188,7 +188,11 @@ export class Program {
     }
 
     async close() {
-        await this.context.close();
+        if (this.context === this.page.browser().defaultBrowserContext()) {
+            await this.page.close();
+        } else {
+            await this.context.close();
+        }
     }
 }
 

@@ -268,6 +268,52 @@ test('Tab walks the focus order and Space presses Start', async () => {
     }
 });
 
+// A paste keeps the first 10 000 characters; the distance mark shows what L held at Start.
+test('a paste into a field keeps its first 10 000 characters', async () => {
+    const program = await openPage(browsers.ru, server.url);
+    try {
+        await program.context.overridePermissions(server.origin,
+                                                  ['clipboard-read', 'clipboard-write',
+                                                   'clipboard-sanitized-write']);
+        const text = '0.' + '5'.repeat(12000);
+        await program.page.evaluate(text => navigator.clipboard.writeText(text), text);
+        await program.clickBox(boxes.L);
+        await program.page.keyboard.down('Control');
+        await program.press('a');
+        await program.page.keyboard.up('Control');
+        // Ctrl+V, with the browser's paste that the key brings.
+        const key = {key: 'v', code: 'KeyV', modifiers: 2, windowsVirtualKeyCode: 86};
+        const session = await program.cdp();
+        await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key, commands: ['paste']});
+        await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+        await program.clickBox(boxes.k1);
+        const mark = await program.waitForNode('textbox', 'Расстояние между метками, м',
+                                               node => node.value !== 'L', 2000);
+        assert.equal(mark.value, text.slice(0, 10000));
+    } finally {
+        await program.close();
+    }
+});
+
+// Closing the main window ends the program, and the page says so.
+test('the page says the program has ended when its window is closed', async () => {
+    const program = await openPage(browsers.ru, server.url);
+    try {
+        const [main] = await program.windows();
+        // The close button at the right end of the title bar.
+        await program.page.mouse.click(main.titleBar.left + main.titleBar.width - 10,
+                                       main.titleBar.top + main.titleBar.height / 2);
+        await program.waitForWindows(0, 2000);
+        const status = await program.page.waitForFunction(
+            () => document.getElementById('loading').style.display !== 'none' &&
+                  document.getElementById('status').textContent, {timeout: 2000});
+        assert.equal(await status.jsonValue(),
+                     'Программа закрыта. Обновите страницу, чтобы начать заново.');
+    } finally {
+        await program.close();
+    }
+});
+
 describe('About', () => {
     test('opens from "?" over the main window, which takes no input, and closes with OK',
          async () => {
@@ -352,13 +398,20 @@ describe('the site', () => {
          });
 
     test('opens again with the server gone after the first visit', async () => {
+        // A server of its own, on a port and so an origin of its own; in the browser's own
+        // profile, as a user's browser is, not a private one, where no app can be installed.
         const own = await serve();
-        const program = await openPage(browsers.ru, own.url);
+        const program = await openPage(browsers.ru, own.url,
+                                       {context: browsers.ru.defaultBrowserContext()});
         try {
             await program.page.waitForFunction(async () => {
                 const kept = await caches.match('stokes-demo.wasm');
                 return kept !== undefined && navigator.serviceWorker.controller !== null;
             }, {timeout: 10000, polling: 100});
+            // With its manifest, icons and worker, Chromium offers to install the page as an app.
+            const {installabilityErrors} =
+                await (await program.cdp()).send('Page.getInstallabilityErrors');
+            assert.deepEqual(installabilityErrors, []);
             own.stop();
             await program.page.reload();
             await program.waitForWindows(1);
