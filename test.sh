@@ -35,3 +35,5 @@ else
 fi
 # The Windows build: the program, its installer and archive, and their tests under Wine.
 scripts/windows/test.sh
+# The web page, built in the Debian 13 chroot, and its tests in headless Chromium (docs/web.md).
+scripts/web/test.sh

@@ -13,9 +13,22 @@
 # Qt 6.8's wasm platform shows a window full-screen, without its frame, when it is shown with
 # QWidget::show() (the platform's ShowIsFullScreen hint); one made visible with setVisible(true)
 # keeps its frame and HTML title bar (ui/placement.cpp).
+#   scripts/web/build-qt.sh --patches   names the patch set (none, or its checksum), as the
+#                                         archive's .patches file beside it does
 set -euo pipefail
-out=$(mkdir -p "$1" && cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
+patch_set() {
+    if compgen -G 'scripts/web/qt-patches/*.patch' >/dev/null; then
+        cat scripts/web/qt-patches/*.patch | sha256sum | cut -d' ' -f1
+    else
+        echo none
+    fi
+}
+if [[ ${1-} == --patches ]]; then
+    patch_set
+    exit 0
+fi
+out=$(mkdir -p "$1" && cd "$1" && pwd)
 chroots=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
 jobs=${STOKES_JOBS:-$(nproc)}
 source scripts/chroots.sh
@@ -114,7 +127,7 @@ unset EMSDK
 cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_INSTALL_PREFIX=/opt/qt6.8-wasm -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+  -DCMAKE_INSTALL_PREFIX="$work/qt6.8-wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DINPUT_opengl=es2 -DFEATURE_thread=OFF \
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_icu=OFF \
@@ -123,13 +136,13 @@ cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscript
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
   -DFEATURE_system_doubleconversion=OFF >"$work/configure.log"
 cmake --build "$work/build" --parallel "$jobs"
-rm -rf /opt/qt6.8-wasm
+rm -rf "$work/qt6.8-wasm"
 cmake --install "$work/build" >/dev/null
 INNER
 chmod +x "$root$work/build.sh"
 in_chroot "$root" "$work/build.sh" "$work" "$(archive)" "$jobs" "$work/patches"
-tar cf - -C "$root/opt" qt6.8-wasm | xz -T"$jobs" -6 >"$out/qt6.8-wasm.tar.xz"
+tar cf - -C "$root$work" qt6.8-wasm | xz -T"$jobs" -6 >"$out/qt6.8-wasm.tar.xz"
 (cd "$out" && sha256sum qt6.8-wasm.tar.xz >qt6.8-wasm.tar.xz.sha256)
-# The Qt just built is the chroot's: build.sh takes it as unpacked from this archive.
-cut -d' ' -f1 "$out/qt6.8-wasm.tar.xz.sha256" >"$root/opt/qt6.8-wasm/.stokes-archive"
-echo "built $root/opt/qt6.8-wasm; packed $out/qt6.8-wasm.tar.xz"
+patch_set >"$out/qt6.8-wasm.tar.xz.patches"
+echo "packed $out/qt6.8-wasm.tar.xz"
+

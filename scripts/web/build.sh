@@ -27,11 +27,17 @@ source scripts/chroots.sh
 mapfile -t packages < <(grep -hv '^#' scripts/web-packages.txt)
 scripts/ensure-packages.sh "${packages[@]}"
 
-# The static Qt for WebAssembly.
+# The static Qt for WebAssembly, built with the tree's patches to Qt: an archive names the patches
+# it was built with in a .patches file beside it (none: built without any).
+patches=$(scripts/web/build-qt.sh --patches)
 archive=""
 for candidate in ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
     "$source_dir/../shared/wasm/qt6.8-wasm.tar.xz" "$cache/qt6.8-wasm.tar.xz"; do
     [[ -f $candidate && -f $candidate.sha256 ]] || continue
+    if [[ $(cat "$candidate.patches" 2>/dev/null || echo none) != "$patches" ]]; then
+        echo "Skipping $candidate: it was not built with scripts/web/qt-patches/" >&2
+        continue
+    fi
     expected=$(cut -d' ' -f1 "$candidate.sha256")
     if [[ $(sha256sum "$candidate" | cut -d' ' -f1) == "$expected" ]]; then
         archive=$candidate
@@ -64,13 +70,14 @@ if [[ $(cat "$root/.stokes-web-packages" 2>/dev/null) != "$wanted" ]]; then
     in_chroot "$root" apt-get clean
     echo "$wanted" >"$root/.stokes-web-packages"
 fi
-# Qt's own CMake files name the folder it was built for.
-qt=$root/opt/qt6.8-wasm
-if [[ $(cat "$qt/.stokes-archive" 2>/dev/null) != "$expected" ]]; then
-    echo "== trixie: unpacking $(basename "$archive")"
-    rm -rf "$qt"
-    tar xJf "$archive" -C "$root/opt"
-    echo "$expected" >"$qt/.stokes-archive"
+# Qt unpacked in a folder of the page's own, one for each archive, and a build tree for each Qt.
+qt=/web/qt6.8-wasm-${expected:0:16}
+if [[ ! -f $root$qt/.unpacked ]]; then
+    echo "== trixie: unpacking $archive"
+    rm -rf "$root/web"/qt6.8-wasm-* "$root/web/build"
+    mkdir -p "$root$qt"
+    tar xJf "$archive" -C "$root$qt" --strip-components=1
+    touch "$root$qt/.unpacked"
 fi
 
 # The source anew each time, with its files' times, so that the build tree, which is kept, builds
@@ -81,7 +88,7 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - -cf - | tar -C "$root/web/src" -xf -
 # Debian's emscripten runs its JavaScript passes with acorn from Debian's node modules.
 in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
-    /opt/qt6.8-wasm/bin/qt-cmake -S /web/src -B /web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    $qt/bin/qt-cmake -S /web/src -B /web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF >/web/configure.log
     cmake --build /web/build --parallel $jobs --target stokes-demo
 "
@@ -114,8 +121,15 @@ sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.h
 sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"
 # A copy packed with brotli and one with gzip beside each file that gains from it, for servers
 # that hand them out (serve.sh, docs/web.md).
+# A file as the last build left it keeps the copies made then: brotli's best takes half a minute
+# for the program.
 for file in "$site.new"/*.{wasm,js,html,css,webmanifest,txt}; do
     (($(stat -c %s "$file") >= 1024)) || continue
+    before=$site/$(basename "$file")
+    if cmp -s "$file" "$before" && [[ -f $before.br && -f $before.gz ]]; then
+        cp -p "$before.br" "$before.gz" "$site.new/"
+        continue
+    fi
     brotli -q 11 -f -k -o "$file.br" "$file"
     gzip -9 -n -k -f "$file"
 done

@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS
+if [[ $(id -u) != 0 ]]; then
+    echo "The web page skipped: it is compiled in a Debian 13 chroot, which needs root"
+    exit 0
+fi
 scripts/web/build.sh
 # Debian packages npm apart from nodejs; a nodejs from elsewhere brings its own.
 command -v npm >/dev/null || scripts/ensure-packages.sh npm
