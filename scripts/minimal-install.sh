@@ -12,11 +12,11 @@ cd "$(dirname "$0")/.."
 release=${1:?usage: scripts/minimal-install.sh RELEASE OUT_DIR [--without-fonts]}
 out=${2:?usage: scripts/minimal-install.sh RELEASE OUT_DIR [--without-fonts]}
 without_fonts=${3:-}
-cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
 source scripts/chroots.sh
+cache=$chroot_cache
 
 package=$(ls -t build/releases/"$release"/stokes-demo_*.deb | head -n 1)
-scripts/ensure-packages.sh debootstrap imagemagick
+scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$cache" "$out"
 base=$cache/$release-minimal
 minimal_system "$release" "$base"

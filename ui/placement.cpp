@@ -40,8 +40,9 @@ class FrameCentring : public QObject {
     // window, Qt may find the frame's size right with all of it on the right and below.
     void centreForNewFrame() {
         const QMargins margins = frameMargins();
-        if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_)
+        if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_) {
             centre();
+        }
     }
 
   private:
@@ -79,8 +80,9 @@ void centreOnScreen(QWidget& /*window*/) {}
 #else
 void centreOnScreen(QWidget& window) {
     auto* centring = window.findChild<FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
-    if (centring == nullptr)
+    if (centring == nullptr) {
         centring = new FrameCentring(window);
+    }
     centring->centre();
 }
 #endif

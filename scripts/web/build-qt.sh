@@ -1,78 +1,65 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the static Qt 6.8 for WebAssembly that the web page links, as qt6.8-wasm.tar.xz with its
-# .sha256, from Debian 13's own qtbase source (6.8.2+dfsg) cross-compiled with Debian 13's
-# emscripten 3.1.69, without threads, using Debian 13's Qt 6.8.2 host tools (moc, rcc, uic).
-#   scripts/web/build-qt.sh OUTDIR       (as root; scripts/web/build.sh calls it when no archive
-#                                         with a matching checksum is found)
-# Debian 12 has neither, so the build runs in the Debian 13 (trixie) chroot of
-# scripts/chroots.sh, under its lock, with the packages of scripts/web/chroot-packages.txt. About
-# 5 minutes on 8 cores once the chroot has its packages, 2.5 of them the configure step, whose
-# compiler checks each run emcc. The project's own changes to Qt are the patches in
-# scripts/web/qt-patches/, applied in the order of their names.
-# Qt 6.8's wasm platform shows a window full-screen, without its frame, when it is shown with
-# QWidget::show() (the platform's ShowIsFullScreen hint); one made visible with setVisible(true)
-# keeps its frame and HTML title bar (ui/placement.cpp).
-#   scripts/web/build-qt.sh --patches   names the patch set (none, or its checksum), as the
-#                                         archive's .patches file beside it does
+# Builds the static Qt 6.8 for WebAssembly that the web page links: Debian 13's own qtbase source
+# (6.8.2+dfsg), the patches of scripts/web/qt-patches/ applied in the order of their names,
+# cross-compiled with Debian 13's emscripten 3.1.69 with no threads, using Debian 13's Qt 6.8.2
+# host tools (moc, rcc, uic). Runs in the Debian 13 chroot that scripts/debian-releases.sh keeps
+# (STOKES_CHROOT_CACHE), holding its lock; the chroot's own /opt/qt6.8-wasm is left as it is.
+#   scripts/web/build-qt.sh OUTDIR     (as root; writes OUTDIR/qt6.8-wasm.tar.xz and its .sha256)
+# The archive holds qt6.8-wasm/, to be unpacked as /opt/qt6.8-wasm (the folder its CMake files
+# name); qt6.8-wasm/stokes-patches lists the checksums of the patches it was built with.
+# About 5 minutes on 8 cores (STOKES_JOBS, default all), half of it the configure step.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-patch_set() {
-    if compgen -G 'scripts/web/qt-patches/*.patch' >/dev/null; then
-        cat scripts/web/qt-patches/*.patch | sha256sum | cut -d' ' -f1
-    else
-        echo none
-    fi
-}
-if [[ ${1-} == --patches ]]; then
-    patch_set
-    exit 0
-fi
 out=$(mkdir -p "$1" && cd "$1" && pwd)
-chroots=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+root=$cache/trixie
 jobs=${STOKES_JOBS:-$(nproc)}
 source scripts/chroots.sh
-
-root=$chroots/trixie
-mkdir -p "$chroots"
-exec {lock}>"$chroots/trixie.lock"
-flock "$lock"
+scripts/ensure-packages.sh debootstrap xz-utils
+mkdir -p "$cache"
+exec {lock}>"$cache/trixie.lock"
+if ! flock --nonblock "$lock"; then
+    echo "== waiting for the Debian 13 chroot"
+    flock "$lock"
+fi
 minimal_system trixie "$root"
-wanted=$(grep -hv '^#' scripts/web/chroot-packages.txt | sort -u)
-if [[ $(cat "$root/.stokes-web-packages" 2>/dev/null) != "$wanted" ]]; then
+wanted=$(printf '%s\n' emscripten binaryen nodejs node-acorn qt6-base-dev qt6-base-dev-tools \
+    cmake ninja-build xz-utils patch | sort)
+marker=$root/.stokes-web-qt-packages
+if [[ $(cat "$marker" 2>/dev/null) != "$wanted" ]]; then
+    echo "== trixie: installing what building Qt needs"
     mapfile -t list <<<"$wanted"
     in_chroot "$root" apt-get update -q >/dev/null
     in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
     in_chroot "$root" apt-get clean
-    echo "$wanted" >"$root/.stokes-web-packages"
+    echo "$wanted" >"$marker"
 fi
-work=/build-qt-wasm
-rm -rf "$root$work/patches"
+
+work=/stokes-build-qt
+rm -rf "$root$work"
 mkdir -p "$root$work/patches"
-cp scripts/web/qt-patches/*.patch "$root$work/patches/" 2>/dev/null || true
+cp scripts/web/qt-patches/*.patch "$root$work/patches/"
+(cd scripts/web/qt-patches && sha256sum -- *.patch) >"$root$work/patches/stokes-patches"
 cat >"$root$work/build.sh" <<'INNER'
-#!/usr/bin/env bash
-set -euo pipefail
-work=$1 mirror=$2 jobs=$3 patches=$4
-export DEBIAN_FRONTEND=noninteractive
-# emcc's JavaScript passes need acorn, which Debian installs (node-acorn) where Debian's own
-# nodejs looks; a nodejs from elsewhere does not look there.
+#!/bin/sh
+set -eu
+work=$1 mirror=$2 jobs=$3
+# emcc's JavaScript passes need acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
-# the source package, through a private apt list so the chroot's lists stay as they are; any
-# Debian revision of 6.8.2+dfsg (they share the upstream tarball), as trixie's point releases
-# replace them
-apt_dir=$work/apt; mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial"
-printf 'deb-src %s trixie main\n' "$mirror" > "$apt_dir/sources.list"
-aptopt=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists="$apt_dir/lists")
-apt-get "${aptopt[@]}" update -qq
-(cd "$work" && apt-get "${aptopt[@]}" source --download-only qt6-base >/dev/null)
+# The source package through a private apt list, so the chroot's lists stay as they are; any
+# Debian revision of 6.8.2+dfsg (they share the upstream tarball).
+apt_dir=$work/apt
+mkdir -p "$apt_dir/lists/partial"
+printf 'deb-src %s trixie main\n' "$mirror" >"$apt_dir/sources.list"
+set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    -o Dir::State::Lists="$apt_dir/lists"
+apt-get "$@" update -qq
+(cd "$work" && apt-get "$@" source --download-only qt6-base >/dev/null 2>&1)
 src=$work/qtbase-everywhere-src-6.8.2
-rm -rf "$src" "$work/build"
 tar xf "$work"/qt6-base_6.8.2+dfsg.orig.tar.xz -C "$work"
 # Qt looks for emscripten only in an emsdk checkout ($EMSDK), both when it is built and in every
-# project's configure (which asks that emsdk's emcc for its version). Debian has no emsdk: emcc is
-# on PATH, and the toolchain file is named here and kept by the installed Qt for qt-cmake. The
-# same three places as in Qt 6.4, the first of them moved to QtAutoDetectHelpers.cmake.
+# project's configure. Debian has no emsdk: emcc is on PATH and the toolchain file is named.
 patch -s -d "$src" -p1 <<'PATCH'
 --- a/cmake/QtAutoDetectHelpers.cmake
 +++ b/cmake/QtAutoDetectHelpers.cmake
@@ -111,23 +98,20 @@ patch -s -d "$src" -p1 <<'PATCH'
      else()
          set(EXECUTE_COMMANDPATH "$ENV{EMSDK}/${emroot_path}/emcc")
 PATCH
-# The project's own changes to Qt, in the order of their names, each with its reason at its head.
-for change in "$patches"/*.patch; do
-    [ -e "$change" ] || continue
-    echo "applying $(basename "$change")"
-    patch -s -d "$src" -p1 <"$change"
+# Our own changes, each with its reason at its head.
+for p in "$work"/patches/*.patch; do
+    echo "applying $(basename "$p")"
+    patch -s -d "$src" -p1 <"$p"
 done
 unset EMSDK
-# Qt 6.8's wasm platform paints each window into a 2D canvas of its own, in an HTML frame with a
-# title bar; OpenGL (ES 2/3, WebGL) stays on for QOpenGLWidget and the like. Without threads no
-# SharedArrayBuffer is needed, so the page needs no cross-origin isolation headers. No image
-# format plugins: Qt's own images are PNGs, which QtGui reads itself. Accessibility is on (the
-# default): the platform mirrors the widgets in hidden HTML elements once the page's visually
-# hidden "Enable Screen Reader" button is pressed.
+# Each window painted into a 2D canvas of its own, in an HTML frame with a title bar; OpenGL
+# stays on for QOpenGLWidget and the like. No threads, so the page needs no cross-origin
+# isolation headers. No image format plugins: Qt's own images are PNGs, which QtGui reads itself.
+start=$(date +%s)
 cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_INSTALL_PREFIX="$work/qt6.8-wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/opt/qt6.8-wasm -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DINPUT_opengl=es2 -DFEATURE_thread=OFF \
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_icu=OFF \
@@ -135,14 +119,19 @@ cmake -S "$src" -B "$work/build" -G Ninja -DQT_QMAKE_TARGET_MKSPEC=wasm-emscript
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF \
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
   -DFEATURE_system_doubleconversion=OFF >"$work/configure.log"
-cmake --build "$work/build" --parallel "$jobs"
-rm -rf "$work/qt6.8-wasm"
-cmake --install "$work/build" >/dev/null
+configured=$(date +%s)
+cmake --build "$work/build" --parallel "$jobs" >"$work/build.log"
+built=$(date +%s)
+# Installed into a stage, so that the chroot's own /opt/qt6.8-wasm stays as it is.
+DESTDIR=$work/stage cmake --install "$work/build" >/dev/null
+cp "$work/patches/stokes-patches" "$work/stage/opt/qt6.8-wasm/stokes-patches"
+echo "== Qt: configured in $((configured - start)) s, built in $((built - configured)) s on $jobs jobs"
 INNER
 chmod +x "$root$work/build.sh"
-in_chroot "$root" "$work/build.sh" "$work" "$(archive)" "$jobs" "$work/patches"
-tar cf - -C "$root$work" qt6.8-wasm | xz -T"$jobs" -6 >"$out/qt6.8-wasm.tar.xz"
+in_chroot "$root" "$work/build.sh" "$work" "$(archive)" "$jobs"
+tar cf - -C "$root$work/stage/opt" qt6.8-wasm | xz -T"$jobs" -6 >"$out/qt6.8-wasm.tar.xz.new"
+mv "$out/qt6.8-wasm.tar.xz.new" "$out/qt6.8-wasm.tar.xz"
 (cd "$out" && sha256sum qt6.8-wasm.tar.xz >qt6.8-wasm.tar.xz.sha256)
-patch_set >"$out/qt6.8-wasm.tar.xz.patches"
-echo "packed $out/qt6.8-wasm.tar.xz"
-
+echo "== $out/qt6.8-wasm.tar.xz ($(du -sh "$root$work/stage/opt/qt6.8-wasm" | cut -f1) installed," \
+    "$(du -h "$out/qt6.8-wasm.tar.xz" | cut -f1) packed)"
+rm -rf "$root$work"

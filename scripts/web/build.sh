@@ -9,8 +9,9 @@
 # STOKES_CHROOT_CACHE (default /var/cache/stokes-demo/chroots), holding its lock while it is used.
 # The static Qt comes from qt6.8-wasm.tar.xz, taken from the first of these whose checksum matches
 # the .sha256 beside it: $STOKES_QT_WASM_ARCHIVE, ../shared/wasm/ beside the clone, the cache
-# $STOKES_CACHE (default ~/.cache/stokes-demo); without one scripts/web/build-qt.sh builds it into
-# the cache (about 5 minutes on 8 cores). The icons are rendered on this machine by the
+# $STOKES_CACHE (default ~/.cache/stokes-demo), and which was built with the patches of
+# scripts/web/qt-patches/ as they are; without one scripts/web/build-qt.sh builds it into the
+# cache (about 5 minutes on 8 cores). The icons are rendered on this machine by the
 # project's own icon tool. A second run rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -24,26 +25,26 @@ site=$out/site
 
 source scripts/chroots.sh
 
-mapfile -t packages < <(grep -hv '^#' scripts/web-packages.txt)
-scripts/ensure-packages.sh "${packages[@]}"
+scripts/ensure-packages.sh scripts/web-packages.txt
 
-# The static Qt for WebAssembly, built with the tree's patches to Qt: an archive names the patches
-# it was built with in a .patches file beside it (none: built without any).
-patches=$(scripts/web/build-qt.sh --patches)
+# The static Qt for WebAssembly, built with the tree's patches to Qt (scripts/web/qt-patches/),
+# which the archive lists in qt6.8-wasm/stokes-patches.
+patches=$(cd scripts/web/qt-patches && sha256sum -- *.patch)
 archive=""
 for candidate in ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
     "$source_dir/../shared/wasm/qt6.8-wasm.tar.xz" "$cache/qt6.8-wasm.tar.xz"; do
     [[ -f $candidate && -f $candidate.sha256 ]] || continue
-    if [[ $(cat "$candidate.patches" 2>/dev/null || echo none) != "$patches" ]]; then
-        echo "Skipping $candidate: it was not built with scripts/web/qt-patches/" >&2
+    expected=$(cut -d' ' -f1 "$candidate.sha256")
+    if [[ $(sha256sum "$candidate" | cut -d' ' -f1) != "$expected" ]]; then
+        echo "Skipping $candidate: its checksum does not match $candidate.sha256" >&2
         continue
     fi
-    expected=$(cut -d' ' -f1 "$candidate.sha256")
-    if [[ $(sha256sum "$candidate" | cut -d' ' -f1) == "$expected" ]]; then
-        archive=$candidate
-        break
+    if [[ $(tar xJf "$candidate" -O qt6.8-wasm/stokes-patches 2>/dev/null) != "$patches" ]]; then
+        echo "Skipping $candidate: it is not built with scripts/web/qt-patches/ as they are" >&2
+        continue
     fi
-    echo "Skipping $candidate: its checksum does not match $candidate.sha256" >&2
+    archive=$candidate
+    break
 done
 if [[ -z $archive ]]; then
     echo "No archive of the Qt for WebAssembly found: building it into $cache (long)" >&2
@@ -61,7 +62,7 @@ mkdir -p "$chroots"
 exec {lock}>"$chroots/trixie.lock"
 flock "$lock"
 minimal_system trixie "$root"
-wanted=$(grep -hv '^#' scripts/web/chroot-packages.txt | sort -u)
+wanted=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt | sort -u)
 if [[ $(cat "$root/.stokes-web-packages" 2>/dev/null) != "$wanted" ]]; then
     echo "== trixie: installing the web build's packages"
     mapfile -t list <<<"$wanted"
