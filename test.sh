@@ -72,3 +72,5 @@ fi
 step "Windows" scripts/windows/test.sh
 # The core's suites compiled to WebAssembly and run under node.
 step "Core under node" scripts/web/core-tests.sh
+# The web page, built in the Debian 13 chroot, and its tests in headless Chromium (docs/web.md).
+step "Web page" scripts/web/test.sh

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <thread>
@@ -238,6 +239,7 @@ QWidget* makeControl(const Control& control, QWidget* window) {
     return widget;
 }
 
+#ifndef Q_OS_WASM
 // The pause of the pressed `ok`: it holds the thread, so no event of any window is handled
 // until it ends, at the first reading of the clock past an eighth of a second.
 void pauseForAnEighthOfASecond() {
@@ -247,6 +249,7 @@ void pauseForAnEighthOfASecond() {
         std::this_thread::sleep_for(1ms);
     }
 }
+#endif
 
 }  // namespace
 
@@ -306,6 +309,17 @@ void AboutWindow::ok_Click() {
     const QRect released = ok_->geometry();
     setOkTop(top + kOkPress);
     setOkLeft(left + kOkPress);
+#ifdef Q_OS_WASM
+    // A browser shows what the page painted only once the program gives the thread back, so
+    // there the pressed label is held by a timer, and a second press meanwhile does nothing.
+    Q_UNUSED(released)
+    ok_->blockSignals(true);
+    QTimer::singleShot(std::chrono::milliseconds(125), this, [this, left, top] {
+        setOkTop(top);
+        setOkLeft(left);
+        close();
+    });
+#else
     // Paint the pressed label now and put it on the screen: the event loop gets no turn before the
     // window closes.
     repaint(released.united(ok_->geometry()));
@@ -314,6 +328,7 @@ void AboutWindow::ok_Click() {
     setOkTop(top);
     setOkLeft(left);
     close();
+#endif
 }
 
 void AboutWindow::bringForward() {

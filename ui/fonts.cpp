@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <algorithm>
 
@@ -17,6 +19,18 @@ namespace {
 // name as an alias on every call, about 2.5 million instructions each, and the main window asks
 // for its fonts twenty times.
 QString installedFamily(const QStringList& families) {
+#ifdef Q_OS_WASM
+    // A browser lets the page use none of the system's faces: the design's faces are built into
+    // the program (ui/CMakeLists.txt) and added to Qt's database before it is first asked.
+    static const bool added = [] {
+        const QDir folder(QStringLiteral(":/fonts"));
+        for (const QString& file : folder.entryList(QDir::Files)) {
+            QFontDatabase::addApplicationFont(folder.filePath(file));
+        }
+        return true;
+    }();
+    Q_UNUSED(added)
+#endif
     const QStringList installed = compat::fontFamilies();
     const auto found =
         std::find_if(families.begin(), families.end(), [&installed](const QString& family) {

@@ -466,7 +466,7 @@ void Form1Window::openAbout() {
         about_ = nullptr;
         form_.form1.Enabled = true;
     });
-    about->show();
+    showWindow(*about);
     form_.form1.Enabled = false;
 }
 
@@ -480,8 +480,7 @@ void Form1Window::bringAboutForward() {
 
 void Form1Window::showCentred() {
     layout()->activate();
-    centreOnScreen(*this);
-    show();
+    showWindow(*this);
 }
 
 void Form1Window::changeEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 #include "placement.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -74,12 +75,27 @@ class FrameCentring : public QObject {
 
 }  // namespace
 
+#ifdef Q_OS_WASM
+void centreOnScreen(QWidget& /*window*/) {}
+#else
 void centreOnScreen(QWidget& window) {
     auto* centring = window.findChild<FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
     if (centring == nullptr) {
         centring = new FrameCentring(window);
     }
     centring->centre();
+}
+#endif
+
+void showWindow(QWidget& window) {
+    centreOnScreen(window);
+    // The control the window gives the focus first keeps it: Qt's platform for WebAssembly moves
+    // the focus to the first field in the chain while it shows the window.
+    const QPointer<QWidget> focus = window.focusWidget();
+    window.setVisible(true);
+    if (focus != nullptr && focus != window.focusWidget()) {
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 }  // namespace ui

@@ -33,7 +33,7 @@ using NativeEventResult = long;
 
 // Where Qt's own translations are installed.
 inline QString qtTranslationsPath() {
-#if defined(Q_OS_WIN)
+#if defined(Q_OS_WIN) || defined(Q_OS_WASM)
     // Built into the program (ui/CMakeLists.txt).
     return QStringLiteral(":/qt-translations");
 #elif QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
