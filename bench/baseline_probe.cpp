@@ -11,8 +11,8 @@
 #include "bench/window_probe.h"
 
 int main(int argc, char* argv[]) {
-    const std::int64_t mainAt = bench::MonotonicNanoseconds();
-    const std::int64_t spawnedAt = bench::TakeSpawnTime(argc, argv);
+    const std::int64_t mainAt = bench::monotonicNanoseconds();
+    const std::int64_t spawnedAt = bench::takeSpawnTime(argc, argv);
     QApplication application(argc, argv);
     QMainWindow window;
     auto* label = new QLabel(QStringLiteral("0"));
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     bench::Subject subject;
     subject.window = &window;
     subject.show = [&window] { window.show(); };
-    subject.builtAt = bench::MonotonicNanoseconds();
+    subject.builtAt = bench::monotonicNanoseconds();
     subject.pressStart = [&timer] { timer.start(); };
     subject.prepareLongRun = [] {};
     bench::WindowProbe probe(subject, spawnedAt, mainAt);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the probes, reads what they measured and prints the window figures, each against its
-// baseline: the main window's controls as stock widgets for start-up, the least Qt Widgets window
-// for memory and idle wake-ups, the ball's own box for drawing, the wall time for CPU, the
-// nominal intervals for the timers.
+// baseline: the main window's controls as stock widgets for start-up and memory, the least Qt
+// Widgets window beside them and for idle wake-ups and the CPU of a run, the ball's own box for
+// drawing, the wall time for CPU, the nominal intervals for the timers.
 //
 // usage: bench_driver FORM1_PROBE CONTROLS_PROBE BASELINE_PROBE PLATFORM RUNS IDLE_SECONDS
-//                     STOPWATCH_SECONDS
+//                     STOPWATCH_SECONDS [PINNED_RUNS CORE]
+//   With PINNED_RUNS the start-ups are taken again that many times on the one core CORE.
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,24 +18,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/figure.h"
+#include "bench/monotonic_clock.h"
 
 extern char** environ;
 
 namespace {
 
 using Measures = std::map<std::string, double>;
-
-std::int64_t MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // A probe started with its output on a pipe; the clock is read right before it is spawned.
 class Probe {
@@ -50,7 +47,7 @@ class Probe {
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
         arguments.insert(arguments.begin(), program);
-        const std::int64_t now = MonotonicNanoseconds();
+        const std::int64_t now = bench::monotonicNanoseconds();
         arguments.push_back("--spawned-at=" + std::to_string(now));
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -105,45 +102,117 @@ class Probe {
     std::map<std::string, std::string> texts_;
 };
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-bench::Figure Within(std::string name, double ratio, std::string against, double tolerance,
+bench::Figure within(std::string name, double ratio, std::string against, double tolerance,
                      std::string detail) {
     return {std::move(name),
             ratio,
             std::move(against),
-            bench::Format("1 +- %.4f", tolerance),
+            bench::format("1 +- %.4f", tolerance),
             std::fabs(ratio - 1) <= tolerance,
             std::move(detail)};
 }
 
+// What each start of one probe measured.
 struct Startup {
-    std::vector<double> firstFrame, fromMain, peakMemory;
+    std::vector<Measures> runs;
+
+    double median(const std::string& key, double unit = 1) const {
+        std::vector<double> values;
+        for (const Measures& run : runs) {
+            values.push_back(run.at(key) / unit);
+        }
+        return ::median(values);
+    }
 };
 
-void RunStartup(const std::string& program, std::vector<std::string> arguments, Startup& into) {
+void runStartup(const std::string& program, std::vector<std::string> arguments, Startup& into) {
     arguments.push_back("startup");
     Probe probe(program, std::move(arguments));
-    const Measures m = probe.finish();
-    into.firstFrame.push_back(m.at("first_frame_us") / 1000);
-    into.fromMain.push_back(m.at("first_frame_from_main_us") / 1000);
-    into.peakMemory.push_back(m.at("startup_hwm_kb") / 1024);
+    into.runs.push_back(probe.finish());
 }
 
-void PrintIdle(const std::string& platform, const char* state, const Measures& form1,
+// `runs` starts of each of the three probes, taking turns, after one start of each so that all
+// find their libraries in the page cache.
+void runStartups(const std::string& form1, const std::string& controlsProbe,
+                 const std::vector<std::string>& controls, const std::string& baseline, int runs,
+                 Startup& form1Startup, Startup& controlsStartup, Startup& baselineStartup) {
+    Startup warmUp;
+    runStartup(form1, {}, warmUp);
+    runStartup(controlsProbe, controls, warmUp);
+    runStartup(baseline, {}, warmUp);
+    for (int i = 0; i < runs; ++i) {
+        runStartup(form1, {}, form1Startup);
+        runStartup(controlsProbe, controls, controlsStartup);
+        runStartup(baseline, {}, baselineStartup);
+    }
+}
+
+void printStartup(const std::string& name, const Startup& form1, const Startup& controls,
+                  const Startup& baseline) {
+    const double ours = form1.median("first_frame_us", 1000);
+    const double stock = controls.median("first_frame_us", 1000);
+    const double theirs = baseline.median("first_frame_us", 1000);
+    bench::printFigure(bench::atMost(
+        name, ours / stock, "stock controls", 1.10,
+        bench::format("first frame %.1f ms against %.1f ms for its controls as stock widgets "
+                      "after the process was started (%.1f against %.1f ms after main), median "
+                      "of %zu; the one-label window %.1f ms, %.2f x",
+                      ours, stock, form1.median("first_frame_from_main_us", 1000),
+                      controls.median("first_frame_from_main_us", 1000), form1.runs.size(), theirs,
+                      ours / theirs)));
+}
+
+// Peak resident memory against the stock-controls window, and the one-label window's beside it.
+void printMemory(const std::string& name, double ours, double stock, double label,
+                 const std::string& count) {
+    bench::printFigure(bench::atMost(
+        name, ours / stock, "stock controls", 1.05,
+        bench::format("peak resident %.1f MiB against %.1f MiB for its controls as stock "
+                      "widgets%s; the one-label window %.1f MiB, %.2f x",
+                      ours / 1024, stock / 1024, count.c_str(), label / 1024, ours / label)));
+}
+
+// What the main window holds resident over its stock controls, by kind, in kB.
+void printMemoryByKind(const std::string& name, const std::string& prefix,
+                       const std::function<double(const std::string&)>& ours,
+                       const std::function<double(const std::string&)>& stock) {
+    std::string detail;
+    const std::pair<const char*, const char*> kinds[] = {{"program", "the program's code"},
+                                                         {"qt", "Qt's libraries"},
+                                                         {"libraries", "other libraries"},
+                                                         {"fonts", "font files"},
+                                                         {"translations", "translations"},
+                                                         {"anonymous", "heap and anonymous"},
+                                                         {"other", "other"}};
+    for (const auto& [key, label] : kinds) {
+        const std::string field = prefix + "_rss_" + key + "_kb";
+        detail += bench::format("%s%s %+.0f", detail.empty() ? "" : ", ", label,
+                                ours(field) - stock(field));
+    }
+    const std::string heap = prefix + "_heap_in_use_kb";
+    const std::string threads = prefix + "_threads";
+    detail += bench::format(" (heap in use %+.0f); threads %.0f against %.0f",
+                            ours(heap) - stock(heap), ours(threads), stock(threads));
+    std::printf("%-34s kB resident over the stock controls: %s\n", name.c_str(), detail.c_str());
+    std::fflush(stdout);
+}
+
+void printIdle(const std::string& platform, const char* state, const Measures& form1,
                const Measures& baseline, const std::string& receivers, int seconds) {
     const std::string prefix = state;
     const double wakeups = form1.at(prefix + "_main_thread_switches");
     const double baselineWakeups = baseline.at(prefix + "_main_thread_switches");
     const double ownTimers = form1.at(prefix + "_program_timer_events");
-    bench::PrintFigure(
+    bench::printFigure(
         {"idle " + prefix + " wake-ups (" + platform + ")",
          wakeups / std::max(1.0, baselineWakeups), "baseline", "0 own timer events", ownTimers == 0,
-         bench::Format("%.0f against %.0f main-thread wake-ups in %d s, %.0f own timer "
+         bench::format("%.0f against %.0f main-thread wake-ups in %d s, %.0f own timer "
                        "events, %.0f paints; timer events by receiver: %s",
                        wakeups, baselineWakeups, seconds, ownTimers, form1.at(prefix + "_paints"),
                        receivers.empty() ? "none" : receivers.c_str())});
@@ -152,10 +221,10 @@ void PrintIdle(const std::string& platform, const char* state, const Measures& f
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 8) {
+    if (argc != 8 && argc != 10) {
         std::fprintf(stderr,
                      "usage: %s FORM1_PROBE CONTROLS_PROBE BASELINE_PROBE PLATFORM RUNS "
-                     "IDLE_SECONDS STOPWATCH_SECONDS\n",
+                     "IDLE_SECONDS STOPWATCH_SECONDS [PINNED_RUNS CORE]\n",
                      argv[0]);
         return 2;
     }
@@ -166,6 +235,8 @@ int main(int argc, char* argv[]) {
     const int runs = std::atoi(argv[5]);
     const std::string idleSeconds = argv[6];
     const std::string stopwatchSeconds = argv[7];
+    const int pinnedRuns = argc == 10 ? std::atoi(argv[8]) : 0;
+    const int pinnedCore = argc == 10 ? std::atoi(argv[9]) : 0;
 
     // The main window's stock widgets, as the main window itself tells them on this platform.
     char controlsPath[] = "/tmp/stokes-stock-controls-XXXXXX";
@@ -178,97 +249,109 @@ int main(int argc, char* argv[]) {
     Probe(form1, {"describe", controlsPath}).finish();
     const std::vector<std::string> controls{controlsPath};
 
-    // One start of each first, so that all find their libraries in the page cache; then they
-    // take turns.
-    Startup form1Startup, controlsStartup, baselineStartup, warmUp;
-    RunStartup(form1, {}, warmUp);
-    RunStartup(controlsProbe, controls, warmUp);
-    RunStartup(baseline, {}, warmUp);
-    for (int i = 0; i < runs; ++i) {
-        RunStartup(form1, {}, form1Startup);
-        RunStartup(controlsProbe, controls, controlsStartup);
-        RunStartup(baseline, {}, baselineStartup);
+    Startup form1Startup, controlsStartup, baselineStartup;
+    runStartups(form1, controlsProbe, controls, baseline, runs, form1Startup, controlsStartup,
+                baselineStartup);
+    printStartup("start-up (" + platform + ")", form1Startup, controlsStartup, baselineStartup);
+    if (pinnedRuns > 0) {
+        // The same on one core of its own, so that the other load on the machine moves the
+        // figure less: no thread of a probe waits for a core to become free.
+        cpu_set_t all;
+        sched_getaffinity(0, sizeof all, &all);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(pinnedCore, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) {
+            std::perror("sched_setaffinity");
+            return 1;
+        }
+        Startup form1Pinned, controlsPinned, baselinePinned;
+        runStartups(form1, controlsProbe, controls, baseline, pinnedRuns, form1Pinned,
+                    controlsPinned, baselinePinned);
+        sched_setaffinity(0, sizeof all, &all);
+        printStartup(bench::format("start-up, core %d (%s)", pinnedCore, platform.c_str()),
+                     form1Pinned, controlsPinned, baselinePinned);
     }
-    unlink(controlsPath);
-    const double ours = Median(form1Startup.firstFrame);
-    const double stock = Median(controlsStartup.firstFrame);
-    const double theirs = Median(baselineStartup.firstFrame);
-    bench::PrintFigure(bench::AtMost(
-        "start-up (" + platform + ")", ours / stock, "stock controls", 1.10,
-        bench::Format("first frame %.1f ms against %.1f ms for its controls as stock widgets "
-                      "after the process was started (%.1f against %.1f ms after main), median "
-                      "of %d; the one-label window %.1f ms, %.2f x",
-                      ours, stock, Median(form1Startup.fromMain), Median(controlsStartup.fromMain),
-                      runs, theirs, ours / theirs)));
-    const double memory = Median(form1Startup.peakMemory);
-    const double baselineMemory = Median(baselineStartup.peakMemory);
-    bench::PrintFigure(bench::AtMost(
-        "memory after start-up (" + platform + ")", memory / baselineMemory, "baseline", 1.10,
-        bench::Format("peak resident %.1f MiB against %.1f MiB, median of %d", memory,
-                      baselineMemory, runs)));
+    printMemory("memory after start-up (" + platform + ")", form1Startup.median("startup_hwm_kb"),
+                controlsStartup.median("startup_hwm_kb"), baselineStartup.median("startup_hwm_kb"),
+                bench::format(", median of %d", runs));
+    printMemoryByKind(
+        "by kind, start-up (" + platform + ")", "startup",
+        [&](const std::string& key) { return form1Startup.median(key); },
+        [&](const std::string& key) { return controlsStartup.median(key); });
 
     // The main window's session runs alone, so that on a desktop its window is the active one
-    // (an active window shows the blinking text cursor). The baseline's session and the long
-    // stopwatch run then go on side by side: each probe measures itself, none keeps a core busy.
+    // (an active window shows the blinking text cursor); the one-label window's session, whose
+    // CPU time the main window's is compared with, runs alone after it. The stock controls'
+    // session and the long stopwatch run then go on side by side: each probe measures itself,
+    // none keeps a core busy.
     Probe session(form1, {"session", idleSeconds});
     const Measures run = session.finish();
     Probe baselineSession(baseline, {"session", idleSeconds});
-    Probe stopwatch(form1, {"stopwatch", stopwatchSeconds});
     const Measures baselineRun = baselineSession.finish();
+    Probe controlsSession(controlsProbe, {controlsPath, "session", idleSeconds});
+    Probe stopwatch(form1, {"stopwatch", stopwatchSeconds});
+    const Measures controlsRun = controlsSession.finish();
     const Measures longRun = stopwatch.finish();
+    unlink(controlsPath);
 
-    bench::PrintFigure(bench::AtMost(
-        "memory after a run (" + platform + ")",
-        run.at("run_hwm_kb") / baselineRun.at("run_hwm_kb"), "baseline", 1.10,
-        bench::Format("peak resident %.1f MiB against %.1f MiB", run.at("run_hwm_kb") / 1024,
-                      baselineRun.at("run_hwm_kb") / 1024)));
+    printMemory("memory after a run (" + platform + ")", run.at("run_hwm_kb"),
+                controlsRun.at("run_hwm_kb"), baselineRun.at("run_hwm_kb"), "");
+    printMemoryByKind(
+        "by kind, after a run (" + platform + ")", "run",
+        [&](const std::string& key) { return run.at(key); },
+        [&](const std::string& key) { return controlsRun.at(key); });
 
     constexpr double kBallBox = 17 * 9;  // 255 × 135 twips
     const double ballTicks = run.at("ball_ticks");
     const double perTick = run.at("run_painted_px") / ballTicks;
-    bench::PrintFigure(bench::AtMost(
+    bench::printFigure(bench::atMost(
         "painted per ball tick (" + platform + ")", perTick / kBallBox, "ball's box", 2.5,
-        bench::Format("%.0f px per tick over %.0f ticks and %.0f frames, Start's frame %.0f px "
+        bench::format("%.0f px per tick over %.0f ticks and %.0f frames, Start's frame %.0f px "
                       "included; %.0f px per tick summed over widgets",
                       perTick, ballTicks, run.at("run_frames"), run.at("start_frame_px"),
                       run.at("run_widget_painted_px") / ballTicks)));
     const double cpu = run.at("run_cpu_us") / run.at("run_wall_us");
-    bench::PrintFigure(
+    const double labelCpu = baselineRun.at("run_cpu_us") / baselineRun.at("run_wall_us");
+    bench::printFigure(
         {"CPU of a run (" + platform + ")", cpu, "wall time", "< 0.005", cpu < 0.005,
-         bench::Format("%.1f ms of CPU in %.2f s, %.2f %% of one core; the one-label window, "
-                       "changing its text as often, %.2f %%",
-                       run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6, cpu * 100,
-                       100 * baselineRun.at("run_cpu_us") / baselineRun.at("run_wall_us"))});
+         bench::format("%.1f ms of CPU in %.2f s (%.1f ms of it in the kernel), %.2f %% of one "
+                       "core; the one-label window, changing its text as often, %.2f %%",
+                       run.at("run_cpu_us") / 1000, run.at("run_wall_us") / 1e6,
+                       run.at("run_system_cpu_us") / 1000, cpu * 100, 100 * labelCpu)});
+    bench::printFigure(bench::atMost(
+        "CPU of a run, one label (" + platform + ")", cpu / labelCpu, "one-label window", 0.9,
+        bench::format("%.2f %% against %.2f %% of one core", cpu * 100, labelCpu * 100)));
 
     constexpr double kBallInterval = 62e6;  // ns
-    bench::PrintFigure(Within(
+    bench::printFigure(within(
         "ball tick (" + platform + ")", run.at("ball_mean_ns") / kBallInterval, "62 ms", 0.002,
-        bench::Format("mean %.3f ms, largest %.3f ms over %.0f ticks; over the long run mean "
+        bench::format("mean %.3f ms, largest %.3f ms over %.0f ticks; over the long run mean "
                       "%.3f ms, largest %.3f ms over %.0f ticks",
                       run.at("ball_mean_ns") / 1e6, run.at("ball_max_us") / 1e3, ballTicks,
                       longRun.at("ball_mean_ns") / 1e6, longRun.at("ball_max_us") / 1e3,
                       longRun.at("ball_ticks"))));
-    bench::PrintFigure(
-        Within("stopwatch tick (" + platform + ")", longRun.at("stopwatch_mean_ns") / 1e9,
+    bench::printFigure(
+        within("stopwatch tick (" + platform + ")", longRun.at("stopwatch_mean_ns") / 1e9,
                "1000 ms", 0.002,
-               bench::Format("mean %.3f ms, largest %.3f ms over %.0f ticks",
+               bench::format("mean %.3f ms, largest %.3f ms over %.0f ticks",
                              longRun.at("stopwatch_mean_ns") / 1e6,
                              longRun.at("stopwatch_max_us") / 1e3, longRun.at("stopwatch_ticks"))));
     constexpr double kNominalLanding = 146 * 62e3;  // µs
     const double landing = run.at("start_to_landing_us");
-    bench::PrintFigure(
-        Within("Start to landing (" + platform + ")", landing / kNominalLanding, "146 x 62 ms",
+    bench::printFigure(
+        within("Start to landing (" + platform + ")", landing / kNominalLanding, "146 x 62 ms",
                62e3 / kNominalLanding,
-               bench::Format("%.1f ms against %.1f ms, %+.1f ms, %.0f ball ticks", landing / 1e3,
+               bench::format("%.1f ms against %.1f ms, %+.1f ms, %.0f ball ticks", landing / 1e3,
                              kNominalLanding / 1e3, (landing - kNominalLanding) / 1e3, ballTicks)));
     const double drift = longRun.at("stopwatch_drift_us") / 1e6;
-    bench::PrintFigure(
+    bench::printFigure(
         {"stopwatch drift (" + platform + ")", std::fabs(drift), "1 s", "< 1", std::fabs(drift) < 1,
-         bench::Format("%+.1f ms after %.0f s", drift * 1e3, longRun.at("stopwatch_ticks"))});
+         bench::format("%+.1f ms after %.0f s", drift * 1e3, longRun.at("stopwatch_ticks"))});
 
-    PrintIdle(platform, "ready", run, baselineRun, session.text("ready_timer_receivers"),
+    printIdle(platform, "ready", run, baselineRun, session.text("ready_timer_receivers"),
               std::atoi(idleSeconds.c_str()));
-    PrintIdle(platform, "landed", run, baselineRun, session.text("landed_timer_receivers"),
+    printIdle(platform, "landed", run, baselineRun, session.text("landed_timer_receivers"),
               std::atoi(idleSeconds.c_str()));
     return 0;
 }

@@ -22,7 +22,7 @@ namespace {
 
 // What the window shows during a default run: the mean diameter, the viscosity, the fall time,
 // the densities read back, a stopwatch digit, and a small number in exponent form.
-const std::vector<double>& ShownValues() {
+const std::vector<double>& shownValues() {
     static const std::vector<double> values = [] {
         const double fallTime = 18 * 1 * 1.393 / (0.004 * 0.004 * 9.81 * (11350 - 1260));
         return std::vector<double>{0.004, 1.393, fallTime, 11350, 1260, 7, 3e-05};
@@ -30,10 +30,10 @@ const std::vector<double>& ShownValues() {
     return values;
 }
 
-const std::vector<std::string>& ShownTexts() {
+const std::vector<std::string>& shownTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> result;
-        for (const double value : ShownValues()) {
+        for (const double value : shownValues()) {
             result.push_back(experiment::FormatNumber(value));
         }
         return result;
@@ -42,25 +42,25 @@ const std::vector<std::string>& ShownTexts() {
 }
 
 // What a student types into the boxes.
-const std::vector<std::string>& TypedTexts() {
+const std::vector<std::string>& typedTexts() {
     static const std::vector<std::string> texts{"0.004", "1", "0.0041", "0.5", "4e-3", "1.25"};
     return texts;
 }
 
-void FormatNumber(benchmark::State& state) {
+void formatNumber(benchmark::State& state) {
     for (auto _ : state) {
-        for (const double value : ShownValues()) {
+        for (const double value : shownValues()) {
             std::string text = experiment::FormatNumber(value);
             benchmark::DoNotOptimize(text);
         }
     }
 }
-BENCHMARK(FormatNumber);
+BENCHMARK(formatNumber)->Name("FormatNumber");
 
 // The same digits from the C library; the text ends up in a std::string, as the window needs it.
-void SnprintfG15(benchmark::State& state) {
+void snprintfG15(benchmark::State& state) {
     for (auto _ : state) {
-        for (const double value : ShownValues()) {
+        for (const double value : shownValues()) {
             char buffer[32];
             const int length = std::snprintf(buffer, sizeof buffer, "%.15G", value);
             std::string text(buffer, static_cast<std::size_t>(length));
@@ -68,28 +68,28 @@ void SnprintfG15(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(SnprintfG15);
+BENCHMARK(snprintfG15)->Name("SnprintfG15");
 
-void ReadNumber(benchmark::State& state) {
+void readNumber(benchmark::State& state) {
     for (auto _ : state) {
-        for (const std::string& text : ShownTexts()) {
+        for (const std::string& text : shownTexts()) {
             benchmark::DoNotOptimize(experiment::ReadNumber(text));
         }
     }
 }
-BENCHMARK(ReadNumber);
+BENCHMARK(readNumber)->Name("ReadNumber");
 
-void ReadLeadingNumber(benchmark::State& state) {
+void readLeadingNumber(benchmark::State& state) {
     for (auto _ : state) {
-        for (const std::string& text : TypedTexts()) {
+        for (const std::string& text : typedTexts()) {
             benchmark::DoNotOptimize(experiment::ReadLeadingNumber(text));
         }
     }
 }
-BENCHMARK(ReadLeadingNumber);
+BENCHMARK(readLeadingNumber)->Name("ReadLeadingNumber");
 
 template <const std::vector<std::string>& (*Texts)()>
-void FromChars(benchmark::State& state) {
+void fromCharsOf(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& text : Texts()) {
             double value = 0;
@@ -98,22 +98,22 @@ void FromChars(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(FromChars<ShownTexts>)->Name("FromChars/shown");
-BENCHMARK(FromChars<TypedTexts>)->Name("FromChars/typed");
+BENCHMARK(fromCharsOf<shownTexts>)->Name("FromChars/shown");
+BENCHMARK(fromCharsOf<typedTexts>)->Name("FromChars/typed");
 
 template <const std::vector<std::string>& (*Texts)()>
-void Strtod(benchmark::State& state) {
+void strtodOf(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& text : Texts()) {
             benchmark::DoNotOptimize(std::strtod(text.c_str(), nullptr));
         }
     }
 }
-BENCHMARK(Strtod<ShownTexts>)->Name("Strtod/shown");
-BENCHMARK(Strtod<TypedTexts>)->Name("Strtod/typed");
+BENCHMARK(strtodOf<shownTexts>)->Name("Strtod/shown");
+BENCHMARK(strtodOf<typedTexts>)->Name("Strtod/typed");
 
 // Start followed by Reset on the store, every property write told to no one.
-void StartAndReset(benchmark::State& state) {
+void startAndReset(benchmark::State& state) {
     experiment::Form1 form;
     form.form1_Load();
     for (auto _ : state) {
@@ -121,7 +121,7 @@ void StartAndReset(benchmark::State& state) {
         form.k2_Click();
     }
 }
-BENCHMARK(StartAndReset);
+BENCHMARK(startAndReset)->Name("StartAndReset");
 
 // The same steps as Start and Reset on plain strings, converting with strtod and "%.15G": the
 // reads of the typed boxes, the mean diameter through `d`, the densities and the viscosity
@@ -135,24 +135,24 @@ struct PlainForm {
     bool ballTimer = false, stopwatchTimer = false, start = true, reset = false;
 };
 
-std::string Shown(double value) {
+std::string plainText(double value) {
     char buffer[32];
     const int length = std::snprintf(buffer, sizeof buffer, "%.15G", value);
     return {buffer, static_cast<std::size_t>(length)};
 }
 
-double Read(const std::string& text) {
+double plainNumber(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-void PlainStart(PlainForm& form) {
+void plainStart(PlainForm& form) {
     form.stopwatchTimer = true;
     form.top = 1200;
     form.ballTimer = true;
     form.l1 = form.L;
-    const double mean = (Read(form.r1) + Read(form.r2) + Read(form.r3)) / 3;
-    form.d = Shown(mean);
-    const double diameterSquared = std::pow(Read(form.d), 2);
+    const double mean = (plainNumber(form.r1) + plainNumber(form.r2) + plainNumber(form.r3)) / 3;
+    form.d = plainText(mean);
+    const double diameterSquared = std::pow(plainNumber(form.d), 2);
     double ballDensity = 0;
     for (const auto& material : experiment::kMaterials) {
         if (form.ro1 == material.name) {
@@ -163,18 +163,19 @@ void PlainStart(PlainForm& form) {
     for (const auto& liquid : experiment::kLiquids) {
         if (form.ro2 == liquid.name) {
             liquidDensity = liquid.density;
-            form.v = Shown(liquid.storedViscosity / 100);
+            form.v = plainText(liquid.storedViscosity / 100);
         }
     }
-    const double distance = Read(form.L);
-    const double numerator = distance * 18 * Read(form.v);
-    const double difference = Read(Shown(ballDensity)) - Read(Shown(liquidDensity));
-    form.t = Shown(numerator / (diameterSquared * 9.81 * difference));
+    const double distance = plainNumber(form.L);
+    const double numerator = distance * 18 * plainNumber(form.v);
+    const double difference =
+        plainNumber(plainText(ballDensity)) - plainNumber(plainText(liquidDensity));
+    form.t = plainText(numerator / (diameterSquared * 9.81 * difference));
     form.reset = true;
     form.start = false;
 }
 
-void PlainReset(PlainForm& form) {
+void plainReset(PlainForm& form) {
     static const std::string zero = "0";
     for (std::string& digit : form.digits) {
         digit = zero;
@@ -188,15 +189,15 @@ void PlainReset(PlainForm& form) {
     form.t = zero;
 }
 
-void PlainStartAndReset(benchmark::State& state) {
+void plainStartAndReset(benchmark::State& state) {
     PlainForm form;
     for (auto _ : state) {
-        PlainStart(form);
+        plainStart(form);
         benchmark::DoNotOptimize(form.t);
-        PlainReset(form);
+        plainReset(form);
     }
 }
-BENCHMARK(PlainStartAndReset);
+BENCHMARK(plainStartAndReset)->Name("PlainStartAndReset");
 
 // Shows the median of each benchmark's repetitions and keeps it for the ratios.
 class CollectingReporter : public benchmark::ConsoleReporter {
@@ -221,13 +222,13 @@ class CollectingReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> medians_;
 };
 
-void PrintRatio(const CollectingReporter& reporter, const std::string& name,
+void printRatio(const CollectingReporter& reporter, const std::string& name,
                 const std::string& against) {
     const double ours = reporter.median(name);
     const double theirs = reporter.median(against);
-    bench::PrintFigure(bench::AtMost(
+    bench::printFigure(bench::atMost(
         name, ours / theirs, against, 1.2,
-        bench::Format("%.1f ns against %.1f ns per set, median of the repetitions", ours, theirs)));
+        bench::format("%.1f ns against %.1f ns per set, median of the repetitions", ours, theirs)));
 }
 
 }  // namespace
@@ -242,12 +243,12 @@ int main(int argc, char** argv) {
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    PrintRatio(reporter, "FormatNumber", "SnprintfG15");
-    PrintRatio(reporter, "ReadNumber", "FromChars/shown");
-    PrintRatio(reporter, "ReadNumber", "Strtod/shown");
-    PrintRatio(reporter, "ReadLeadingNumber", "FromChars/typed");
-    PrintRatio(reporter, "ReadLeadingNumber", "Strtod/typed");
-    PrintRatio(reporter, "StartAndReset", "PlainStartAndReset");
+    printRatio(reporter, "FormatNumber", "SnprintfG15");
+    printRatio(reporter, "ReadNumber", "FromChars/shown");
+    printRatio(reporter, "ReadNumber", "Strtod/shown");
+    printRatio(reporter, "ReadLeadingNumber", "FromChars/typed");
+    printRatio(reporter, "ReadLeadingNumber", "Strtod/typed");
+    printRatio(reporter, "StartAndReset", "PlainStartAndReset");
     benchmark::Shutdown();
     return 0;
 }

@@ -18,7 +18,7 @@ struct Figure {
     std::string detail;
 };
 
-inline void PrintFigure(const Figure& figure) {
+inline void printFigure(const Figure& figure) {
     std::printf("%-34s %8.3f x %-22s goal %-16s %-7s %s\n", figure.name.c_str(), figure.ratio,
                 figure.against.c_str(), figure.goal.c_str(), figure.met ? "met" : "MISSED",
                 figure.detail.c_str());
@@ -26,7 +26,7 @@ inline void PrintFigure(const Figure& figure) {
 }
 
 // A figure whose goal is a ratio of at most `limit`.
-inline Figure AtMost(std::string name, double ratio, std::string against, double limit,
+inline Figure atMost(std::string name, double ratio, std::string against, double limit,
                      std::string detail) {
     char goal[32];
     std::snprintf(goal, sizeof goal, "<= %.3g", limit);
@@ -35,7 +35,7 @@ inline Figure AtMost(std::string name, double ratio, std::string against, double
 
 // printf into a std::string, for the detail column.
 template <typename... Args>
-std::string Format(const char* format, Args... args) {
+std::string format(const char* format, Args... args) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, format, args...);
     return buffer;

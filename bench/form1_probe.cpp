@@ -57,8 +57,8 @@ class TickListener final : public experiment::ChangeListener {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::int64_t mainAt = bench::MonotonicNanoseconds();
-    const std::int64_t spawnedAt = bench::TakeSpawnTime(argc, argv);
+    const std::int64_t mainAt = bench::monotonicNanoseconds();
+    const std::int64_t spawnedAt = bench::takeSpawnTime(argc, argv);
     // As the program starts.
     QApplication application(argc, argv);
     ui::installQtRussian();
@@ -70,14 +70,14 @@ int main(int argc, char* argv[]) {
     // "describe PATH" writes the window's stock widgets for the stock-controls probe instead.
     const QStringList arguments = QApplication::arguments();
     if (arguments.value(1) == QLatin1String("describe")) {
-        return bench::WriteStockControls(window, arguments.value(2)) ? 0 : 1;
+        return bench::writeStockControls(window, arguments.value(2)) ? 0 : 1;
     }
 
     TickListener* listener = nullptr;
     bench::Subject subject;
     subject.window = &window;
     subject.show = [&window] { window.showCentred(); };
-    subject.builtAt = bench::MonotonicNanoseconds();
+    subject.builtAt = bench::monotonicNanoseconds();
     subject.pressStart = [&window, &listener] {
         auto* start = window.findChild<QAbstractButton*>(QStringLiteral("k1"));
         if (start == nullptr) {

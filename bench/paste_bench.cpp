@@ -30,7 +30,7 @@ constexpr qsizetype kPasteLength = 10'000'000;
 constexpr double kPasteGoalSeconds = 0.5;
 constexpr double kIdleGoalShare = 0.01;
 
-double CpuSeconds() {
+double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& time) {
@@ -40,17 +40,17 @@ double CpuSeconds() {
 }
 
 // Runs the event loop for `seconds`; returns the CPU time it took as a share of one core.
-double CpuShareWhileIdle(double seconds) {
+double cpuShareWhileIdle(double seconds) {
     QElapsedTimer wall;
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = cpuSeconds();
     wall.start();
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
     loop.exec();
-    return (CpuSeconds() - cpuBefore) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
+    return (cpuSeconds() - cpuBefore) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
 }
 
-QLineEdit* EditOf(QWidget* field) {
+QLineEdit* editOf(QWidget* field) {
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
         return combo->lineEdit();
     }
@@ -59,7 +59,7 @@ QLineEdit* EditOf(QWidget* field) {
 
 // Selects all of the field and pastes the clipboard over it with Ctrl+V, as the user does;
 // returns the seconds until the window has handled the key and repainted the field.
-double PasteSeconds(QLineEdit* edit) {
+double pasteSeconds(QLineEdit* edit) {
     edit->selectAll();
     QElapsedTimer timer;
     timer.start();
@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
     QApplication::clipboard()->setText(pasted);
 
     for (const char* name : {"r1", "ro1"}) {
-        QLineEdit* edit = EditOf(window.findChild<QWidget*>(QString::fromUtf8(name)));
+        QLineEdit* edit = editOf(window.findChild<QWidget*>(QString::fromUtf8(name)));
         if (edit == nullptr) {
             std::fprintf(stderr, "the window has no field %s\n", name);
             return 1;
@@ -105,26 +105,26 @@ int main(int argc, char* argv[]) {
         edit->setFocus(Qt::OtherFocusReason);
         edit->setText(QStringLiteral("0.004"));
         edit->setCursorPosition(0);
-        const double shortShare = CpuShareWhileIdle(idleSeconds);
+        const double shortShare = cpuShareWhileIdle(idleSeconds);
         std::printf("%s: CPU with %d characters and the focus: %.2f %% of a core\n", name,
                     static_cast<int>(edit->text().size()), 100 * shortShare);
         for (const int limit : {own, 16'384, 32'767, 100'000}) {
             edit->setMaxLength(limit);
-            const double seconds = PasteSeconds(edit);
+            const double seconds = pasteSeconds(edit);
             const bool beginningKept = pasted.startsWith(edit->text());
             edit->setCursorPosition(0);
-            const double share = CpuShareWhileIdle(idleSeconds);
+            const double share = cpuShareWhileIdle(idleSeconds);
             const std::string limitName =
-                bench::Format("%s limit %d%s", name, limit, limit == own ? " (own)" : "");
-            bench::PrintFigure(bench::AtMost(
+                bench::format("%s limit %d%s", name, limit, limit == own ? " (own)" : "");
+            bench::printFigure(bench::atMost(
                 limitName + ": paste", seconds / kPasteGoalSeconds, "0.5 s", 1.0,
-                bench::Format("%.3f s for %lld characters, %d taken%s", seconds,
+                bench::format("%.3f s for %lld characters, %d taken%s", seconds,
                               static_cast<long long>(pasted.size()),
                               static_cast<int>(edit->text().size()),
                               beginningKept ? ", the beginning" : ", NOT the beginning")));
-            bench::PrintFigure(bench::AtMost(
+            bench::printFigure(bench::atMost(
                 limitName + ": CPU, focused", share / kIdleGoalShare, "1 % of a core", 1.0,
-                bench::Format("%.2f %% of a core over %.0f s", 100 * share, idleSeconds)));
+                bench::format("%.2f %% of a core over %.0f s", 100 * share, idleSeconds)));
         }
         edit->setMaxLength(own);
     }

@@ -37,7 +37,7 @@ QString flat(QString text) {
 
 }  // namespace
 
-bool WriteStockControls(const QMainWindow& window, const QString& path) {
+bool writeStockControls(const QMainWindow& window, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
@@ -78,7 +78,7 @@ bool WriteStockControls(const QMainWindow& window, const QString& path) {
     return out.status() == QTextStream::Ok;
 }
 
-bool BuildStockControls(QMainWindow& window, const QString& path) {
+bool buildStockControls(QMainWindow& window, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;

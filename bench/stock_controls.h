@@ -11,9 +11,9 @@ namespace bench {
 // area's size and font, and each label, text box, combo box and button with its box, font, text
 // and list. The stock-controls probe builds the same window from Qt's own widgets alone, so
 // that the start-up of the main window can be set against what its controls cost by themselves.
-bool WriteStockControls(const QMainWindow& window, const QString& path);
+bool writeStockControls(const QMainWindow& window, const QString& path);
 
 // Builds into `window` the stock widgets that WriteStockControls wrote to `path`.
-bool BuildStockControls(QMainWindow& window, const QString& path);
+bool buildStockControls(QMainWindow& window, const QString& path);
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_probe.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,24 +17,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
 
 namespace bench {
 
-std::int64_t MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-std::int64_t TakeSpawnTime(int& argc, char** argv) {
+std::int64_t takeSpawnTime(int& argc, char** argv) {
     constexpr std::string_view kPrefix = "--spawned-at=";
     if (argc < 2 || std::string_view(argv[argc - 1]).substr(0, kPrefix.size()) != kPrefix) {
         return 0;
@@ -45,12 +40,12 @@ std::int64_t TakeSpawnTime(int& argc, char** argv) {
 
 namespace {
 
-std::int64_t Microseconds(std::int64_t nanoseconds) {
+std::int64_t microseconds(std::int64_t nanoseconds) {
     return nanoseconds / 1000;
 }
 
 // One field of a /proc status file, in its own unit (kB for memory), or -1.
-std::int64_t StatusField(const QString& path, const QByteArray& field) {
+std::int64_t statusField(const QString& path, const QByteArray& field) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return -1;
@@ -63,36 +58,86 @@ std::int64_t StatusField(const QString& path, const QByteArray& field) {
     return -1;
 }
 
-std::int64_t PeakResidentKilobytes() {
-    return StatusField(QStringLiteral("/proc/self/status"), "VmHWM");
+std::int64_t peakResidentKilobytes() {
+    return statusField(QStringLiteral("/proc/self/status"), "VmHWM");
 }
 
-std::int64_t MainThreadSwitches() {
-    return StatusField(QStringLiteral("/proc/self/task/%1/status").arg(gettid()),
+// The resident memory of the process by what it holds, in kB, from /proc/self/smaps: the probe's
+// own program (the program's code linked in), Qt's libraries, the other libraries, the font files
+// with fontconfig's caches, the translations, the heap with the other anonymous memory (thread
+// stacks among it), and the rest; then the heap in use as malloc counts it, and the threads.
+void printResidentByKind(const char* prefix) {
+    QFile file(QStringLiteral("/proc/self/smaps"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray self =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toUtf8();
+    std::map<std::string, std::int64_t> kinds{{"program", 0}, {"qt", 0},           {"libraries", 0},
+                                              {"fonts", 0},   {"translations", 0}, {"anonymous", 0},
+                                              {"other", 0}};
+    std::string kind = "other";
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            const QByteArray path = fields.size() >= 6 ? fields[5] : QByteArray();
+            if (path == self) {
+                kind = "program";
+            } else if (path.contains("/libQt")) {
+                kind = "qt";
+            } else if (path.contains(".so")) {
+                kind = "libraries";
+            } else if (path.contains("/fonts/") || path.contains("/fontconfig/")) {
+                kind = "fonts";
+            } else if (path.endsWith(".qm")) {
+                kind = "translations";
+            } else if (path.isEmpty() || path.startsWith('[')) {
+                kind = "anonymous";
+            } else {
+                kind = "other";
+            }
+        } else if (line.startsWith("Rss:")) {
+            kinds[kind] += fields.value(1).toLongLong();
+        }
+    }
+    for (const auto& [name, kilobytes] : kinds) {
+        std::printf("%s_rss_%s_kb=%lld\n", prefix, name.c_str(), static_cast<long long>(kilobytes));
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf(
+        "%s_heap_in_use_kb=%lld\n%s_threads=%lld\n", prefix,
+        static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024), prefix,
+        static_cast<long long>(statusField(QStringLiteral("/proc/self/status"), "Threads")));
+}
+
+std::int64_t mainThreadSwitches() {
+    return statusField(QStringLiteral("/proc/self/task/%1/status").arg(gettid()),
                        "voluntary_ctxt_switches");
 }
 
-std::int64_t AllThreadSwitches() {
+std::int64_t allThreadSwitches() {
     std::int64_t sum = 0;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         sum +=
-            std::max<std::int64_t>(0, StatusField(tasks.filePath(task) + QStringLiteral("/status"),
+            std::max<std::int64_t>(0, statusField(tasks.filePath(task) + QStringLiteral("/status"),
                                                   "voluntary_ctxt_switches"));
     }
     return sum;
 }
 
-std::int64_t CpuMicroseconds() {
+// The CPU time of the process so far, in the program (user) and in the kernel on its behalf
+// (system), in microseconds.
+CpuTime cpuTime() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto micro = [](const timeval& t) {
         return static_cast<std::int64_t>(t.tv_sec) * 1'000'000 + t.tv_usec;
     };
-    return micro(usage.ru_utime) + micro(usage.ru_stime);
+    return {micro(usage.ru_utime), micro(usage.ru_stime)};
 }
 
-std::int64_t Area(const QRegion& region) {
+std::int64_t areaOf(const QRegion& region) {
     std::int64_t area = 0;
     for (const QRect& rect : region) {
         area += static_cast<std::int64_t>(rect.width()) * rect.height();
@@ -100,7 +145,7 @@ std::int64_t Area(const QRegion& region) {
     return area;
 }
 
-bool IsInside(const QObject* object, const QObject* ancestor) {
+bool isInside(const QObject* object, const QObject* ancestor) {
     for (; object != nullptr; object = object->parent()) {
         if (object == ancestor) {
             return true;
@@ -109,13 +154,13 @@ bool IsInside(const QObject* object, const QObject* ancestor) {
     return false;
 }
 
-void Print(const char* key, std::int64_t value) {
+void printValue(const char* key, std::int64_t value) {
     std::printf("%s=%lld\n", key, static_cast<long long>(value));
 }
 
 // The mean interval from `from` to the last tick, and the largest interval between neighbours
 // (the first one measured from `from`), in microseconds.
-void PrintIntervals(const char* name, std::int64_t from, const std::vector<std::int64_t>& ticks) {
+void printIntervals(const char* name, std::int64_t from, const std::vector<std::int64_t>& ticks) {
     std::int64_t largest = 0;
     std::int64_t previous = from;
     for (const std::int64_t tick : ticks) {
@@ -126,7 +171,7 @@ void PrintIntervals(const char* name, std::int64_t from, const std::vector<std::
     std::printf("%s_ticks=%lld\n%s_mean_ns=%lld\n%s_max_us=%lld\n", name,
                 static_cast<long long>(count), name,
                 static_cast<long long>(count == 0 ? 0 : (previous - from) / count), name,
-                static_cast<long long>(Microseconds(largest)));
+                static_cast<long long>(microseconds(largest)));
 }
 
 }  // namespace
@@ -137,11 +182,11 @@ WindowProbe::WindowProbe(Subject subject, std::int64_t spawnedAt, std::int64_t m
 }
 
 void WindowProbe::ballTicked() {
-    ballTicks_.push_back(MonotonicNanoseconds());
+    ballTicks_.push_back(monotonicNanoseconds());
 }
 
 void WindowProbe::stopwatchTicked() {
-    stopwatchTicks_.push_back(MonotonicNanoseconds());
+    stopwatchTicks_.push_back(monotonicNanoseconds());
     if (mode_ == QLatin1String("stopwatch") &&
         static_cast<int>(stopwatchTicks_.size()) == seconds_) {
         finish();
@@ -152,7 +197,7 @@ void WindowProbe::landed() {
     if (landedAt_ >= 0) {
         return;
     }
-    landedAt_ = MonotonicNanoseconds();
+    landedAt_ = monotonicNanoseconds();
     if (mode_ == QLatin1String("session")) {
         at(500, [this] {
             endRun();
@@ -191,17 +236,18 @@ void WindowProbe::at(int milliseconds, std::function<void()> action) {
 }
 
 void WindowProbe::firstFrameDone() {
-    firstFrameAt_ = MonotonicNanoseconds();
+    firstFrameAt_ = monotonicNanoseconds();
     CALLGRIND_DUMP_STATS_AT("first-frame");
     if (spawnedAt_ > 0) {
-        Print("first_frame_us", Microseconds(firstFrameAt_ - spawnedAt_));
-        Print("first_paint_us", Microseconds(firstPaintAt_ - spawnedAt_));
-        Print("main_us", Microseconds(mainAt_ - spawnedAt_));
+        printValue("first_frame_us", microseconds(firstFrameAt_ - spawnedAt_));
+        printValue("first_paint_us", microseconds(firstPaintAt_ - spawnedAt_));
+        printValue("main_us", microseconds(mainAt_ - spawnedAt_));
     }
-    Print("built_from_main_us", Microseconds(subject_.builtAt - mainAt_));
-    Print("first_paint_from_main_us", Microseconds(firstPaintAt_ - mainAt_));
-    Print("first_frame_from_main_us", Microseconds(firstFrameAt_ - mainAt_));
-    Print("startup_hwm_kb", PeakResidentKilobytes());
+    printValue("built_from_main_us", microseconds(subject_.builtAt - mainAt_));
+    printValue("first_paint_from_main_us", microseconds(firstPaintAt_ - mainAt_));
+    printValue("first_frame_from_main_us", microseconds(firstFrameAt_ - mainAt_));
+    printValue("startup_hwm_kb", peakResidentKilobytes());
+    printResidentByKind("startup");
     if (mode_ == QLatin1String("startup")) {
         finish();
     } else if (mode_ == QLatin1String("session")) {
@@ -222,15 +268,15 @@ void WindowProbe::firstFrameDone() {
 
 void WindowProbe::beginIdle() {
     idle_ = Idle();
-    idleStartSwitchesMain_ = MainThreadSwitches();
-    idleStartSwitchesAll_ = AllThreadSwitches();
+    idleStartSwitchesMain_ = mainThreadSwitches();
+    idleStartSwitchesAll_ = allThreadSwitches();
     counting_ = true;
 }
 
 void WindowProbe::endIdle(const char* prefix) {
     counting_ = false;
-    const std::int64_t main = MainThreadSwitches() - idleStartSwitchesMain_;
-    const std::int64_t all = AllThreadSwitches() - idleStartSwitchesAll_;
+    const std::int64_t main = mainThreadSwitches() - idleStartSwitchesMain_;
+    const std::int64_t all = allThreadSwitches() - idleStartSwitchesAll_;
     std::printf("%s_program_timer_events=%d\n", prefix, idle_.programTimerEvents);
     std::printf("%s_main_thread_switches=%lld\n%s_all_thread_switches=%lld\n%s_paints=%d\n", prefix,
                 static_cast<long long>(main), prefix, static_cast<long long>(all), prefix,
@@ -247,21 +293,21 @@ void WindowProbe::startRun() {
     startFrameArea_ = -1;
     painting_ = true;
     CALLGRIND_ZERO_STATS;
-    cpuAtStart_ = CpuMicroseconds();
-    startAt_ = MonotonicNanoseconds();
+    cpuAtStart_ = cpuTime();
+    startAt_ = monotonicNanoseconds();
     subject_.pressStart();
 }
 
 void WindowProbe::endRun() {
     painting_ = false;
-    cpuAtEnd_ = CpuMicroseconds();
+    cpuAtEnd_ = cpuTime();
     CALLGRIND_DUMP_STATS_AT("run");
-    runEndAt_ = MonotonicNanoseconds();
+    runEndAt_ = monotonicNanoseconds();
 }
 
 void WindowProbe::closeFrame() {
     frameOpen_ = false;
-    const std::int64_t area = Area(frame_);
+    const std::int64_t area = areaOf(frame_);
     frame_ = QRegion();
     if (startFrameArea_ < 0) {
         startFrameArea_ = area;
@@ -277,7 +323,7 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (firstPaintAt_ < 0) {
-            firstPaintAt_ = MonotonicNanoseconds();
+            firstPaintAt_ = monotonicNanoseconds();
             // Widgets paint one frame within one event; what is queued now runs once it is done.
             QMetaObject::invokeMethod(
                 this, [this] { firstFrameDone(); }, Qt::QueuedConnection);
@@ -288,7 +334,7 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
         if (painting_) {
             const QRegion region = static_cast<QPaintEvent*>(event)->region().translated(
                 widget->mapTo(subject_.window, QPoint()));
-            widgetPaintedArea_ += Area(region);
+            widgetPaintedArea_ += areaOf(region);
             frame_ += region;
             if (!frameOpen_) {
                 frameOpen_ = true;
@@ -298,7 +344,7 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::Timer && counting_ && watched->parent() != this) {
         ++idle_.timerEvents[QString::fromLatin1(watched->metaObject()->className())];
-        if (watched->inherits("QTimer") && IsInside(watched, subject_.window)) {
+        if (watched->inherits("QTimer") && isInside(watched, subject_.window)) {
             ++idle_.programTimerEvents;
         }
     }
@@ -307,23 +353,26 @@ bool WindowProbe::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowProbe::finish() {
     if (mode_ == QLatin1String("session")) {
-        Print("run_hwm_kb", PeakResidentKilobytes());
-        Print("start_to_landing_us", Microseconds(landedAt_ - startAt_));
-        Print("run_cpu_us", cpuAtEnd_ - cpuAtStart_);
-        Print("run_wall_us", Microseconds(runEndAt_ - startAt_));
-        Print("run_frames", frames_);
-        Print("run_painted_px", paintedArea_);
-        Print("run_widget_painted_px", widgetPaintedArea_);
-        Print("start_frame_px", startFrameArea_);
+        printValue("run_hwm_kb", peakResidentKilobytes());
+        printResidentByKind("run");
+        printValue("start_to_landing_us", microseconds(landedAt_ - startAt_));
+        printValue("run_cpu_us",
+                   cpuAtEnd_.user + cpuAtEnd_.system - cpuAtStart_.user - cpuAtStart_.system);
+        printValue("run_system_cpu_us", cpuAtEnd_.system - cpuAtStart_.system);
+        printValue("run_wall_us", microseconds(runEndAt_ - startAt_));
+        printValue("run_frames", frames_);
+        printValue("run_painted_px", paintedArea_);
+        printValue("run_widget_painted_px", widgetPaintedArea_);
+        printValue("start_frame_px", startFrameArea_);
     }
     if (mode_ != QLatin1String("startup")) {
-        PrintIntervals("ball", startAt_, ballTicks_);
-        PrintIntervals("stopwatch", startAt_, stopwatchTicks_);
+        printIntervals("ball", startAt_, ballTicks_);
+        printIntervals("stopwatch", startAt_, stopwatchTicks_);
     }
     if (mode_ == QLatin1String("stopwatch")) {
         const auto count = static_cast<std::int64_t>(stopwatchTicks_.size());
-        Print("stopwatch_drift_us",
-              Microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
+        printValue("stopwatch_drift_us",
+                   microseconds(stopwatchTicks_.back() - startAt_) - count * 1'000'000);
     }
     std::fflush(stdout);
     QCoreApplication::exit(0);

@@ -10,17 +10,21 @@
 #include <map>
 #include <vector>
 
+#include "bench/monotonic_clock.h"
+
 class QWidget;
 class QTimer;
 
 namespace bench {
 
-// CLOCK_MONOTONIC in nanoseconds, the clock that the program starting a probe reads too.
-std::int64_t MonotonicNanoseconds();
-
 // The time a probe was started, from its last argument "--spawned-at=NANOSECONDS" (which is then
 // removed), or 0 when it has none.
-std::int64_t TakeSpawnTime(int& argc, char** argv);
+std::int64_t takeSpawnTime(int& argc, char** argv);
+
+struct CpuTime {
+    std::int64_t user = 0;
+    std::int64_t system = 0;
+};
 
 // What a probe program drives in the window it shows: showing it as the program does, pressing
 // Start, and for the long stopwatch run a distance long enough for the ball to fall for many
@@ -39,7 +43,7 @@ struct Subject {
 class WindowProbe : public QObject {
   public:
     // `spawnedAt` is when the process was started (0 when unknown), `mainAt` when its main()
-    // began, both from MonotonicNanoseconds().
+    // began, both from monotonicNanoseconds().
     WindowProbe(Subject subject, std::int64_t spawnedAt, std::int64_t mainAt);
 
     void ballTicked();
@@ -102,8 +106,8 @@ class WindowProbe : public QObject {
     std::int64_t landedAt_ = -1;
     std::vector<std::int64_t> ballTicks_;
     std::vector<std::int64_t> stopwatchTicks_;
-    std::int64_t cpuAtStart_ = 0;
-    std::int64_t cpuAtEnd_ = 0;
+    CpuTime cpuAtStart_;
+    CpuTime cpuAtEnd_;
     std::int64_t runEndAt_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,41 +29,42 @@ constexpr int kMaxEvents = 48;
 constexpr std::int64_t kMaxStretch = 12'000;  // ms: about 190 ball ticks
 constexpr std::size_t kMaxTextLength = 96;
 
-[[noreturn]] void Fail(const char* what) {
+[[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
 
-void Expect(bool condition, const char* what) {
+void expect(bool condition, const char* what) {
     if (!condition) {
-        Fail(what);
+        fail(what);
     }
 }
 
 // One of the names of a table, or any text.
 template <typename Table>
-std::string PickText(FuzzedDataProvider& input, const Table& rows) {
-    const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, rows.size());
-    if (choice < rows.size()) {
+std::string pickText(FuzzedDataProvider& input, const Table& rows) {
+    const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, std::size(rows));
+    if (choice < std::size(rows)) {
         return std::string(rows[choice].name);
     }
     return input.ConsumeRandomLengthString(kMaxTextLength);
 }
 
-std::string AnyText(FuzzedDataProvider& input) {
+std::string anyText(FuzzedDataProvider& input) {
     return input.ConsumeRandomLengthString(kMaxTextLength);
 }
 
 // The start value of a box, so that whole runs are played often, or any text.
-std::string BoxText(FuzzedDataProvider& input, std::string_view startValue) {
-    return input.ConsumeBool() ? std::string(startValue) : AnyText(input);
+std::string boxText(FuzzedDataProvider& input, std::string_view startValue) {
+    return input.ConsumeBool() ? std::string(startValue) : anyText(input);
 }
 
 class Session {
   public:
     explicit Session(FuzzedDataProvider& input) : input_(input) {
-        form_.setDecimalSeparator(input_.ConsumeBool() ? "," : ".");
-        form_.v.Caption = AnyText(input_);
+        separator_ = input_.ConsumeBool() ? "," : ".";
+        form_.setDecimalSeparator(separator_);
+        form_.v.Caption = anyText(input_);
         for (int field = 0; field < 6; ++field) {
             type(field);
         }
@@ -95,22 +97,22 @@ class Session {
         experiment::Form1& f = form_;
         switch (field) {
             case 0:
-                f.r1.Text = BoxText(input_, "0.004");
+                f.r1.Text = boxText(input_, "0.004");
                 break;
             case 1:
-                f.r2.Text = BoxText(input_, "0.004");
+                f.r2.Text = boxText(input_, "0.004");
                 break;
             case 2:
-                f.r3.Text = BoxText(input_, "0.004");
+                f.r3.Text = boxText(input_, "0.004");
                 break;
             case 3:
-                f.ro1.Text = PickText(input_, experiment::kMaterials);
+                f.ro1.Text = pickText(input_, experiment::kMaterials);
                 break;
             case 4:
-                f.ro2.Text = PickText(input_, experiment::kLiquids);
+                f.ro2.Text = pickText(input_, experiment::kLiquids);
                 break;
             default:
-                f.L.Text = BoxText(input_, "1");
+                f.L.Text = boxText(input_, "1");
                 break;
         }
     }
@@ -121,9 +123,9 @@ class Session {
             ticksAtStart_ = driver_.stopwatchTicks();
             const experiment::StartOutcome outcome = form_.k1_Click();
             const bool result = outcome == experiment::StartOutcome::FallTime;
-            Expect(result == form_.time.Enabled, "Start left the ball timer on without a result");
-            Expect(result != form_.t.Caption.get().empty(), "`t` disagrees with Start's outcome");
-            Expect(form_.l1.Caption.get() == form_.L.Text.get(), "`l1` is not the typed distance");
+            expect(result == form_.time.Enabled, "Start left the ball timer on without a result");
+            expect(result != form_.t.Caption.get().empty(), "`t` disagrees with Start's outcome");
+            expect(form_.l1.Caption.get() == form_.L.Text.get(), "`l1` is not the typed distance");
         } else if (form_.k2.Enabled) {
             form_.k2_Click();
         }
@@ -145,16 +147,15 @@ class Session {
 
     void checkBall() const {
         const experiment::Twips top = form_.bal.Top;
-        Expect(!std::isnan(top) && top <= 6720, "the ball is beyond the landing limit");
+        expect(!std::isnan(top) && top <= 6720, "the ball is beyond the landing limit");
     }
 
     // The seconds the four digits show, when each holds a digit in its range.
     std::optional<std::int64_t> stopwatchSeconds() const {
-        const std::string_view separator = form_.decimalSeparator();
         const auto digit = [&](const experiment::Label& label,
                                double limit) -> std::optional<double> {
             const std::optional<double> value =
-                experiment::ReadNumber(label.Caption.get(), separator);
+                experiment::ReadNumber(label.Caption.get(), separator_);
             if (!value || *value < 0 || *value >= limit || *value != std::floor(*value)) {
                 return std::nullopt;
             }
@@ -175,35 +176,36 @@ class Session {
         const experiment::Form1& f = form_;
         checkBall();
         const std::string& fallTimeText = f.t.Caption.get();
-        const std::optional<double> fallTime =
-            experiment::ReadNumber(fallTimeText, f.decimalSeparator());
-        Expect(fallTimeText.empty() || fallTime, "`t` holds a text that does not read as a number");
-        Expect(f.k1.Enabled != f.k2.Enabled, "both buttons, or neither, are enabled");
+        const std::optional<double> fallTime = experiment::ReadNumber(fallTimeText, separator_);
+        expect(fallTimeText.empty() || fallTime, "`t` holds a text that does not read as a number");
+        expect(f.k1.Enabled != f.k2.Enabled, "both buttons, or neither, are enabled");
         const std::optional<std::int64_t> seconds = stopwatchSeconds();
-        Expect(seconds.has_value(), "a stopwatch digit is out of its range");
+        expect(seconds.has_value(), "a stopwatch digit is out of its range");
 
         if (f.k1.Enabled) {  // ready
-            Expect(!f.time.Enabled && !f.time2.Enabled, "a timer runs while ready");
-            Expect(f.bal.Top == 720, "the ball is not at its rest while ready");
-            Expect(*seconds == 0, "the stopwatch is not cleared while ready");
+            expect(!f.time.Enabled && !f.time2.Enabled, "a timer runs while ready");
+            expect(f.bal.Top == 720, "the ball is not at its rest while ready");
+            expect(*seconds == 0, "the stopwatch is not cleared while ready");
             return;
         }
-        Expect(*seconds == driver_.stopwatchTicks() - ticksAtStart_,
+        expect(*seconds == driver_.stopwatchTicks() - ticksAtStart_,
                "the stopwatch differs from the seconds ticked since Start");
         if (f.time.Enabled || f.time2.Enabled) {  // running
-            Expect(f.time.Enabled && f.time2.Enabled, "only one timer runs");
-            Expect(f.time.Interval == 62 && f.time2.Interval == 1000,
+            expect(f.time.Enabled && f.time2.Enabled, "only one timer runs");
+            expect(f.time.Interval == 62 && f.time2.Interval == 1000,
                    "a timer has a wrong interval");
             // A fall time of 0 runs until the first ball tick, which finds no step and stops it.
-            Expect(fallTime.has_value(), "running without a fall time");
+            expect(fallTime.has_value(), "running without a fall time");
         } else if (f.bal.Top == 6720 && fallTime && *fallTime != 0) {  // landed
         } else {  // a run without a result, or a fall time of 0 that gave no step
-            Expect(f.bal.Top == 1200, "a run stopped with the ball in mid-tube");
-            Expect(!fallTime || *fallTime == 0, "a run with a fall time stopped before landing");
+            expect(f.bal.Top == 1200, "a run stopped with the ball in mid-tube");
+            expect(!fallTime || *fallTime == 0, "a run with a fall time stopped before landing");
         }
     }
 
     FuzzedDataProvider& input_;
+    // The separator the window shows numbers with, as the session set it.
+    std::string separator_;
     experiment::Form1 form_;
     support::TickDriver driver_{form_};
     std::int64_t ticksAtStart_ = 0;

@@ -95,16 +95,19 @@ QRect pixelRun(int column, qreal from, qreal to) {
 // whole device pixels: the pixels whose middles lie within half the width of the ellipse, column
 // by column, so that each column holds at least `width` of them and nothing is blended. A pixel's
 // distance to the ellipse is taken as the ellipse's equation over its gradient there, which is
-// close enough within a pixel or two of the line.
+// close enough within a pixel or two of the line; both sides are compared squared, which spares a
+// square root for each of the many pixels tried.
 void fillHalfOutline(QPainter& painter, const QRectF& ellipse, qreal width, bool upper) {
     const QPointF centre = ellipse.center();
     const qreal a = ellipse.width() / 2;
     const qreal b = ellipse.height() / 2;
-    const qreal reach = width / 2;
+    const qreal reach = width / 2 + 1e-9;
     const auto within = [&](qreal x, qreal y) {
         const qreal f = (x / a) * (x / a) + (y / b) * (y / b) - 1;
-        const qreal gradient = std::hypot(2 * x / (a * a), 2 * y / (b * b));
-        return gradient > 0 && std::abs(f) / gradient <= reach + 1e-9;
+        const qreal gx = 2 * x / (a * a);
+        const qreal gy = 2 * y / (b * b);
+        const qreal gradientSquared = gx * gx + gy * gy;
+        return gradientSquared > 0 && f * f <= reach * reach * gradientSquared;
     };
     const int left = static_cast<int>(std::floor(centre.x() - a - reach));
     const int right = static_cast<int>(std::ceil(centre.x() + a + reach));
@@ -120,8 +123,9 @@ void fillHalfOutline(QPainter& painter, const QRectF& ellipse, qreal width, bool
                 last = std::max(last, row);
             }
         }
-        if (last >= first)
+        if (last >= first) {
             painter.fillRect(QRect(column, first, 1, last - first + 1), Qt::black);
+        }
     }
 }
 
@@ -205,30 +209,51 @@ void drawTube(QPainter& painter, const QRectF& box) {
 
     // The bands are laid side by side on an image of their own, on whole device pixels (two
     // neighbours differ by a step or two of each colour, which no blended edge between them would
-    // show), and the image is drawn through the tube's outline once. Filled one by one through the
-    // antialiased outline, they took a tenth of the main window's first frame.
+    // show). Filled one by one through the antialiased outline, they took a tenth of the main
+    // window's first frame. What lies outside the outline is then cleared from the image, and
+    // the image is drawn once. Drawn instead through the outline as a clip, the image went to
+    // Qt's blending of images along the clip's spans, which hands a picture this tall to a
+    // thread pool of one thread per core, started on first use: on a busy machine the first
+    // frame then waited for those threads to be scheduled. A plain colour filled along the
+    // spans is blended in the painting thread.
     const QTransform toDevice = painter.deviceTransform();
     const QRect deviceBox = toDevice.mapRect(QRectF(0, 0, 144, 352)).toAlignedRect();
-    QImage bands(deviceBox.size(), QImage::Format_RGB32);
+    QImage liquid(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter onBands(&bands);
+        // Every row of the bands is the same: the first is laid pixel by pixel and copied down,
+        // a tenth of the instructions of filling the bands as rectangles.
         constexpr int kBands = 32;
         const auto deviceLeft = [&](int band) {
             const qreal left = band < kBands ? 1 + qRound(band * surface.width() / kBands) : 144;
-            return qRound(toDevice.map(QPointF(left, 0)).x()) - deviceBox.left();
+            return std::clamp(qRound(toDevice.map(QPointF(left, 0)).x()) - deviceBox.left(), 0,
+                              liquid.width());
         };
+        auto* const firstRow = reinterpret_cast<QRgb*>(liquid.scanLine(0));
         // What lies left of the first band is outside the outline.
-        onBands.fillRect(QRect(0, 0, deviceLeft(0), bands.height()), liquidBandColour(0, kBands));
+        std::fill(firstRow, firstRow + deviceLeft(0), liquidBandColour(0, kBands).rgb());
         for (int band = 0; band < kBands; ++band) {
-            const int left = deviceLeft(band);
-            onBands.fillRect(QRect(left, 0, deviceLeft(band + 1) - left, bands.height()),
-                             liquidBandColour(band, kBands));
+            std::fill(firstRow + deviceLeft(band), firstRow + deviceLeft(band + 1),
+                      liquidBandColour(band, kBands).rgb());
         }
+        for (int row = 1; row < liquid.height(); ++row) {
+            std::copy_n(firstRow, liquid.width(), reinterpret_cast<QRgb*>(liquid.scanLine(row)));
+        }
+        QPainter onLiquid(&liquid);
+        // Each pixel keeps the share of it that lies inside the outline: a transparent colour
+        // written over the outside, each pixel by the share of it covered.
+        const QTransform onImage =
+            toDevice * QTransform::fromTranslate(-deviceBox.left(), -deviceBox.top());
+        QPainterPath outside;
+        outside.addRect(onImage.inverted().mapRect(QRectF(liquid.rect())).adjusted(-1, -1, 1, 1));
+        outside.addPath(cylinderOutline(surface, bottom));
+        onLiquid.setRenderHint(QPainter::Antialiasing);
+        onLiquid.setTransform(onImage);
+        onLiquid.setCompositionMode(QPainter::CompositionMode_Source);
+        onLiquid.fillPath(outside, Qt::transparent);
     }
     painter.save();
-    painter.setClipPath(cylinderOutline(surface, bottom), Qt::IntersectClip);
     painter.setWorldTransform(toDevice.inverted(), true);
-    painter.drawImage(deviceBox.topLeft(), bands);
+    painter.drawImage(deviceBox.topLeft(), liquid);
     painter.restore();
 
     painter.save();

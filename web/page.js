@@ -15,16 +15,15 @@ function showProblem(text) {
 }
 
 // What the browser lacks of what the program needs, in words for the user; empty when nothing.
+// Qt paints the windows into 2D canvases: WebGL is not needed (the program runs with it off).
 function missingFeature() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiateStreaming !== 'function') {
         return 'Этот браузер не может запустить программу: в нём нет WebAssembly. ' +
                'Откройте страницу в более новом браузере.';
     }
-    const canvas = document.createElement('canvas');
-    if (!canvas.getContext('webgl2') && !canvas.getContext('webgl')) {
-        return 'Этот браузер не может запустить программу: в нём нет или выключен WebGL. ' +
-               'Включите аппаратное ускорение в настройках браузера или откройте страницу ' +
-               'в другом браузере.';
+    if (!document.createElement('canvas').getContext('2d')) {
+        return 'Этот браузер не может запустить программу: он не рисует на странице (нет canvas). ' +
+               'Откройте страницу в другом браузере.';
     }
     return '';
 }
@@ -99,6 +98,27 @@ function enableScreenReaders(screen) {
     }, 50);
 }
 
+// The program ends with its main window, and the page then says so instead of showing nothing.
+function watchForEnd(screen) {
+    const host = Array.from(screen.children).find(element => element.shadowRoot);
+    if (!host) {
+        setTimeout(() => watchForEnd(screen), 100);
+        return;
+    }
+    const open = () => Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
+                           .some(window => getComputedStyle(window).display !== 'none');
+    let opened = open();
+    const watch = new MutationObserver(() => {
+        if (open()) {
+            opened = true;
+        } else if (opened) {
+            watch.disconnect();
+            showProblem('Программа закрыта. Обновите страницу, чтобы начать заново.');
+        }
+    });
+    watch.observe(host.shadowRoot, {childList: true, subtree: true, attributes: true});
+}
+
 async function start() {
     const problem = missingFeature();
     if (problem) {
@@ -121,6 +141,7 @@ async function start() {
                 onLoaded() {
                     document.getElementById('loading').style.display = 'none';
                     enableScreenReaders(screen);
+                    watchForEnd(screen);
                 },
                 onExit(exit) {
                     if (exit.crashed) {

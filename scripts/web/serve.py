@@ -59,7 +59,10 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
                 break
         with open(name, "rb") as file:
             body = file.read()
-        self.send_response(200)
+        self.send_response_only(200)
+        self.log_request(200, len(body))
+        self.send_header("Server", "stokes-demo serve.py")
+        self.send_header("Date", self.date_time_string())
         self.send_header("Content-Type", TYPES.get(extension, "application/octet-stream"))
         self.send_header("Content-Length", str(len(body)))
         if encoding:

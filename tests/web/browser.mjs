@@ -121,11 +121,12 @@ export class Program {
         }));
     }
 
-    // The one node with `role` whose name or description is `label`.
+    // The one node with `role` that a screen reader names `label`: a button or a menu item by
+    // its name, a label that shows a value by its description (its name is what it shows).
     async node(role, label) {
+        const key = role === 'textbox' ? 'description' : 'name';
         const found = (await this.accessibilityTree())
-                          .filter(node => node.role === role &&
-                                          (node.name === label || node.description === label));
+                          .filter(node => node.role === role && node[key] === label);
         if (found.length !== 1) {
             throw new Error(`${found.length} nodes ${role} "${label}" in the accessibility tree`);
         }
@@ -188,7 +189,11 @@ export class Program {
     }
 
     async close() {
-        await this.context.close();
+        if (this.context === this.page.browser().defaultBrowserContext()) {
+            await this.page.close();
+        } else {
+            await this.context.close();
+        }
     }
 }
 

@@ -190,3 +190,275 @@ async function checkRun(program, run) {
     const [r, g, b] = shot.at(origin.x + ball.x, origin.y + ball.y);
     assert.ok(r + g + b > 200, 'the ball left the lower mark');
 }
+
+// Typed values, as the core's table of results has them, typed with the keys of a Russian
+// keyboard into a Russian browser: the inputs are read as typed (a comma ends a number), and the
+// results are shown with the browser's decimal comma.
+describe('typed values', () => {
+    const rows = [
+        {name: 'iron in oil, the names typed in Cyrillic',
+         typed: {r1: '0.003', r2: '0.0032', r3: '0.0031', ro1: 'Железо', ro2: 'Масло машинное',
+                 L: '0.5'},
+         viscosity: '0,113', fallTime: '1,54551468251258'},
+        {name: 'a comma ends a diameter', typed: {r1: '0,004'}, viscosity: '1,393',
+         fallTime: '35,6226302725015'},
+        {name: 'material in another letter case', typed: {ro1: 'свинец'}, viscosity: '1,393',
+         fallTime: '-126,783893985729'},
+    ];
+    for (const row of rows) {
+        test(row.name, async () => {
+            const program = await openPage(browsers.ru, server.url);
+            try {
+                for (const [name, text] of Object.entries(row.typed)) {
+                    // The text part of a list's box, left of its arrow.
+                    const box = {...boxes[name]};
+                    if (name.startsWith('ro')) {
+                        box.width -= 24;
+                    }
+                    await program.clickBox(box);
+                    await program.page.keyboard.down('Control');
+                    await program.press('a');
+                    await program.page.keyboard.up('Control');
+                    await program.type(text);
+                }
+                if (row.typed.L) {
+                    const distance = await program.node('textbox', 'Расстояние между метками, м');
+                    assert.equal(distance.value, 'L', 'the mark shows L until Start');
+                }
+                await program.clickBox(boxes.k1);
+                const fallTime = await program.waitForNode(
+                    'textbox', 'Время падения, с', node => node.value !== '', 2000);
+                assert.equal(fallTime.value, row.fallTime);
+                assert.equal((await program.node('textbox', 'Вязкость, Па·с')).value,
+                             row.viscosity);
+                if (row.typed.L) {
+                    const distance = await program.node('textbox', 'Расстояние между метками, м');
+                    assert.equal(distance.value, row.typed.L);
+                }
+            } finally {
+                await program.close();
+            }
+        });
+    }
+});
+
+// The keyboard's way through the window: Tab from Start goes through the fields in the design's
+// order (r3 before r2), past the greyed buttons, and back to Start; Space presses Start.
+test('Tab walks the focus order and Space presses Start', async () => {
+    const program = await openPage(browsers.ru, server.url);
+    try {
+        const origin = await program.clientOrigin();
+        const order = ['r1', 'r3', 'r2', 'ro1', 'ro2', 'L'];
+        for (const name of order) {
+            await program.press('Tab');
+            const before = await program.screenshot();
+            await program.type('9');
+            const after = await program.screenshot();
+            const changed = order.filter(field => boxChanged(before, after, origin, boxes[field]));
+            assert.deepEqual(changed, [name], `Tab reached ${name}`);
+        }
+        await program.press('Tab');
+        await program.press('Space');
+        // Start with 9 typed for the liquid finds no viscosity, and says so in a message.
+        const windows = await program.waitForWindows(2, 2000);
+        assert.deepEqual(windows.map(window => window.caption), [mainCaption, mainCaption]);
+        assert.equal((await program.node('textbox', 'Расстояние между метками, м')).value, '9');
+    } finally {
+        await program.close();
+    }
+});
+
+// A paste keeps the first 10 000 characters; the distance mark shows what L held at Start.
+test('a paste into a field keeps its first 10 000 characters', async () => {
+    const program = await openPage(browsers.ru, server.url);
+    try {
+        await program.context.overridePermissions(server.origin,
+                                                  ['clipboard-read', 'clipboard-write',
+                                                   'clipboard-sanitized-write']);
+        const text = '0.' + '5'.repeat(12000);
+        await program.page.evaluate(text => navigator.clipboard.writeText(text), text);
+        await program.clickBox(boxes.L);
+        await program.page.keyboard.down('Control');
+        await program.press('a');
+        await program.page.keyboard.up('Control');
+        // Ctrl+V, with the browser's paste that the key brings.
+        const key = {key: 'v', code: 'KeyV', modifiers: 2, windowsVirtualKeyCode: 86};
+        const session = await program.cdp();
+        await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key, commands: ['paste']});
+        await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+        await program.clickBox(boxes.k1);
+        const mark = await program.waitForNode('textbox', 'Расстояние между метками, м',
+                                               node => node.value !== 'L', 2000);
+        assert.equal(mark.value, text.slice(0, 10000));
+    } finally {
+        await program.close();
+    }
+});
+
+// Closing the main window ends the program, and the page says so.
+test('the page says the program has ended when its window is closed', async () => {
+    const program = await openPage(browsers.ru, server.url);
+    try {
+        const [main] = await program.windows();
+        // The close button at the right end of the title bar.
+        await program.page.mouse.click(main.titleBar.left + main.titleBar.width - 10,
+                                       main.titleBar.top + main.titleBar.height / 2);
+        await program.waitForWindows(0, 2000);
+        const status = await program.page.waitForFunction(
+            () => document.getElementById('loading').style.display !== 'none' &&
+                  document.getElementById('status').textContent, {timeout: 2000});
+        assert.equal(await status.jsonValue(),
+                     'Программа закрыта. Обновите страницу, чтобы начать заново.');
+    } finally {
+        await program.close();
+    }
+});
+
+describe('About', () => {
+    test('opens from "?" over the main window, which takes no input, and closes with OK',
+         async () => {
+             const program = await openPage(browsers.ru, server.url);
+             try {
+                 const origin = await program.clientOrigin();
+                 const before = await program.screenshot();
+                 await program.page.mouse.click(origin.x + 14, origin.y - 12);
+                 const windows = await program.waitForWindows(2, 3000);
+                 const [main, about] = [mainCaption, aboutCaption].map(
+                     caption => windows.find(window => window.caption === caption));
+                 assert.ok(main && about, `the two windows: ${windows.map(w => w.caption)}`);
+                 const centre = box => [box.left + box.width / 2, box.top + box.height / 2];
+                 const [[mainX, mainY], [aboutX, aboutY]] = [main.frame, about.frame].map(centre);
+                 assert.ok(Math.abs(mainX - aboutX) <= 1 && Math.abs(mainY - aboutY) <= 1,
+                           `About is centred on the main window: ${[aboutX, aboutY]} against ` +
+                               `${[mainX, mainY]}`);
+
+                 // The main window stays as it was around About, not greyed.
+                 const behind = await program.screenshot();
+                 // Around About, its shadow, which reaches further below it than to its sides.
+                 const margin = 24, below = 32;
+                 let differing = 0;
+                 for (let y = main.contents.top; y < main.contents.top + main.contents.height; ++y) {
+                     for (let x = main.contents.left; x < main.contents.left + main.contents.width;
+                          ++x) {
+                         const nearAbout = x > about.frame.left - margin &&
+                                           x < about.frame.left + about.frame.width + margin &&
+                                           y > about.frame.top - margin &&
+                                           y < about.frame.top + about.frame.height + below;
+                         if (!nearAbout && before.at(x, y).some((c, i) => c !== behind.at(x, y)[i])) {
+                             ++differing;
+                         }
+                     }
+                 }
+                 assert.equal(differing, 0, 'pixels of the main window changed behind About');
+
+                 // Start, "?" and the keyboard do nothing meanwhile.
+                 await program.clickBox(boxes.k1);
+                 await program.page.mouse.click(origin.x + 14, origin.y - 12);
+                 assert.equal((await program.node('textbox', 'Время падения, с')).value ?? '', '');
+                 assert.equal((await program.windows()).length, 2);
+
+                 const ok = await program.node('button', 'OK');
+                 assert.ok(ok.description, 'OK has its description');
+                 // OK's box in About's design, {5760, 3360, 345, 285}, in its client area.
+                 await program.page.mouse.click(about.contents.left + pixels(5760 + 345 / 2),
+                                                about.contents.top + pixels(3360 + 285 / 2));
+                 await program.waitForWindows(1, 3000);
+
+                 // The main window takes input again.
+                 await program.clickBox(boxes.k1);
+                 const fallTime = await program.waitForNode('textbox', 'Время падения, с',
+                                                            node => node.value !== '', 2000);
+                 assert.equal(fallTime.value, '15,8322801211118');
+             } finally {
+                 await program.close();
+             }
+         });
+});
+
+describe('the site', () => {
+    test('loads nothing from outside its origin and says nothing on the console but Qt',
+         async () => {
+             const program = await openPage(browsers.ru, server.url);
+             try {
+                 // Qt's title bars take their pictures from data: addresses, within the page.
+                 const outside = program.seen.requests.filter(
+                     url => !url.startsWith(server.origin + '/') && !url.startsWith('data:'));
+                 assert.deepEqual(outside, []);
+                 const wasm = program.seen.requests.filter(url => url.endsWith('.wasm'));
+                 assert.equal(wasm.length, 1, 'the program is fetched once');
+                 assert.deepEqual(program.seen.errors, []);
+                 // Qt's own lines name their logging category (qt.qpa.accessibility finds no
+                 // window for the application object and the lists' items).
+                 const others = program.seen.console.filter(
+                     line => !/^qt\.[a-z.]+: /.test(line.text));
+                 assert.deepEqual(others, []);
+             } finally {
+                 await program.close();
+             }
+         });
+
+    test('opens again with the server gone after the first visit', async () => {
+        // A server of its own, on a port and so an origin of its own; in the browser's own
+        // profile, as a user's browser is, not a private one, where no app can be installed.
+        const own = await serve();
+        const program = await openPage(browsers.ru, own.url,
+                                       {context: browsers.ru.defaultBrowserContext()});
+        try {
+            await program.page.waitForFunction(async () => {
+                const kept = await caches.match('stokes-demo.wasm');
+                return kept !== undefined && navigator.serviceWorker.controller !== null;
+            }, {timeout: 10000, polling: 100});
+            // With its manifest, icons and worker, Chromium offers to install the page as an app.
+            const {installabilityErrors} =
+                await (await program.cdp()).send('Page.getInstallabilityErrors');
+            assert.deepEqual(installabilityErrors, []);
+            own.stop();
+            await program.page.reload();
+            await program.waitForWindows(1);
+            await program.clickBox(boxes.k1);
+            const fallTime = await program.waitForNode('textbox', 'Время падения, с',
+                                                       node => node.value !== '', 2000);
+            assert.equal(fallTime.value, '15,8322801211118');
+        } finally {
+            own.stop();
+            await program.close();
+        }
+    });
+});
+
+// A value longer than its box is cut at the box's right edge on its one line, never wrapped onto
+// a second line that the box would cut through.
+test('the fall time longer than its box shows its first digits on one line',
+     {todo: 'until the cut of value labels (ui/form1_canvas.cpp) is merged'}, async () => {
+         const program = await openPage(browsers.en, server.url);
+         try {
+             await program.clickBox(boxes.L);
+             await program.page.keyboard.down('Control');
+             await program.press('a');
+             await program.page.keyboard.up('Control');
+             await program.type('0.1');
+             await program.clickBox(boxes.k1);
+             await program.waitForNode('textbox', 'Время падения, с',
+                                       node => node.value === '1.58322801211118', 2000);
+             const shot = await program.screenshot();
+             const origin = await program.clientOrigin();
+             const box = {left: pixels(4680), top: pixels(5400), width: pixels(495),
+                          height: pixels(255)};
+             const inkIn = (top, bottom) => {
+                 let ink = 0;
+                 for (let y = top; y < bottom; ++y) {
+                     for (let x = box.left; x < box.left + box.width; ++x) {
+                         const [r, g, b] = shot.at(origin.x + x, origin.y + y);
+                         ink += r + g + b < 300 ? 1 : 0;
+                     }
+                 }
+                 return ink;
+             };
+             // An 11-pixel line of Liberation Sans is 13 pixels high: below it lies only the
+             // box's own colour.
+             assert.ok(inkIn(box.top, box.top + 13) > 30, 'the first line shows its first digits');
+             assert.equal(inkIn(box.top + 13, box.top + box.height), 0, 'nothing on a second line');
+         } finally {
+             await program.close();
+         }
+     });
