@@ -24,14 +24,17 @@ cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
 root=$cache/trixie
 exec {lock}>"$cache/trixie.lock"
 flock "$lock"
-# The Qt that scripts/web/build.sh has just linked the page with, unpacked in the chroot.
+# The Qt that scripts/web/build.sh has just linked the page with, the one unpacked in the chroot.
+qts=("$root"/web/qt6.8-wasm-*/bin/qt-cmake)
+[[ -x ${qts[0]} ]] || { echo "no Qt for WebAssembly in $root/web" >&2; exit 1; }
+qt_cmake=${qts[0]#"$root"}
 work=/stokes-bench-web
-rm -rf "$root$work/src"
+rm -rf "$root$work"
 mkdir -p "$root$work/src/web"
 cp bench/empty_window.cpp "$root$work/src/"
 cp bench/web/CMakeLists.txt "$root$work/src/web/"
 in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
-    /opt/qt6.8-wasm/bin/qt-cmake -S $work/src/web -B $work/build -G Ninja \
+    $qt_cmake -S $work/src/web -B $work/build -G Ninja \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build $work/build >/dev/null
 "

@@ -24,11 +24,11 @@ if ! flock --nonblock "$lock"; then
     flock "$lock"
 fi
 minimal_system trixie "$root"
-wanted=$(printf '%s\n' emscripten binaryen nodejs node-acorn qt6-base-dev qt6-base-dev-tools \
-    cmake ninja-build xz-utils patch | sort)
-marker=$root/.stokes-web-qt-packages
+# The web build's own packages (scripts/web/build.sh) hold all that building Qt needs.
+wanted=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt | sort -u)
+marker=$root/.stokes-web-packages
 if [[ $(cat "$marker" 2>/dev/null) != "$wanted" ]]; then
-    echo "== trixie: installing what building Qt needs"
+    echo "== trixie: installing the web build's packages"
     mapfile -t list <<<"$wanted"
     in_chroot "$root" apt-get update -q >/dev/null
     in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null

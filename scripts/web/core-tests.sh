@@ -31,7 +31,7 @@ fi
 started=$SECONDS
 minimal_system trixie "$root"
 # What this script adds to the chroot, remembered apart from what the release build installs.
-wanted=$(printf '%s\n' cmake ninja-build emscripten binaryen nodejs node-acorn googletest | sort)
+wanted=$(scripts/ensure-packages.sh --print scripts/web/core-packages.txt | sort -u)
 marker=$root/.stokes-web-core-packages
 if [[ $(cat "$marker" 2>/dev/null) != "$wanted" ]]; then
     echo "== trixie: installing emscripten, node and GoogleTest's source"
