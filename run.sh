@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the program and opens it.
+# Installs what is missing, builds the program alone (no tests, no tools of the packaging) and
+# opens it.
 set -euo pipefail
 cd "$(dirname "$0")"
-mapfile -t packages < <(grep -v '^#' scripts/build-packages.txt)
-scripts/ensure-packages.sh "${packages[@]}"
+scripts/ensure-packages.sh scripts/build-packages.txt
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/run --parallel
+cmake --build build/run --parallel "${STOKES_JOBS:-$(nproc)}" --target stokes-demo
 exec build/run/app/stokes-demo

@@ -1,37 +1,76 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything in its own folder and runs every test headless.
+#   ./test.sh           everything, as CI runs it (.ci/run)
+#   ./test.sh --quick   the day-to-day loop: the format check, build/test and its ctest without
+#                       the checks labelled desktop, packaging and browser (no chroots, no Windows)
+# Each step says how long it took. STOKES_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
-mapfile -t packages < <(grep -hv '^#' scripts/build-packages.txt scripts/packaging-packages.txt \
-    scripts/desktop-packages.txt scripts/check-packages.txt)
-scripts/ensure-packages.sh "${packages[@]}"
-jobs=$(nproc)
+quick=false
+case ${1-} in
+    "") ;;
+    --quick) quick=true ;;
+    *)
+        echo "usage: ./test.sh [--quick]" >&2
+        exit 2
+        ;;
+esac
+export STOKES_JOBS=${STOKES_JOBS:-$(nproc)}
+jobs=$STOKES_JOBS
+
+step() { # title command [argument...]
+    local title=$1 started=$SECONDS
+    shift
+    echo "== $title"
+    "$@"
+    echo "== $title: done in $((SECONDS - started)) s"
+}
+
+# One tree of the suite: configure, build, ctest with the given arguments.
+suite() { # folder "cmake options" [ctest argument...]
+    local folder=$1 options=$2
+    shift 2
+    # shellcheck disable=SC2086 # the options are words
+    cmake -S . -B "$folder" -G Ninja $options >/dev/null
+    cmake --build "$folder" --parallel "$jobs"
+    ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" "$@"
+}
+
+lists=(scripts/build-packages.txt scripts/check-packages.txt)
+$quick || lists+=(scripts/packaging-packages.txt scripts/desktop-packages.txt)
+scripts/ensure-packages.sh "${lists[@]}"
+export QT_QPA_PLATFORM=offscreen
 
 # Every C++ source formatted as .clang-format says, with its licence line.
-scripts/check-format.sh
+step "format" scripts/check-format.sh
 
-export QT_QPA_PLATFORM=offscreen
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test --parallel "$jobs"
-ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+if $quick; then
+    step "build/test without desktop, packaging and browser checks" \
+        suite build/test "-DCMAKE_BUILD_TYPE=RelWithDebInfo" \
+        --label-exclude 'desktop|packaging|browser'
+    exit 0
+fi
 
+step "build/test" suite build/test "-DCMAKE_BUILD_TYPE=RelWithDebInfo"
 # The core's suites once more unoptimised, so that no result depends on what the compiler folds.
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTOKES_BUILD_UI=OFF >/dev/null
-cmake --build build/debug --parallel "$jobs"
-ctest --test-dir build/debug --output-on-failure --parallel "$jobs"
-
-# The same suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
-scripts/sanitize.sh
+step "build/debug" suite build/debug "-DCMAKE_BUILD_TYPE=Debug -DSTOKES_BUILD_UI=OFF"
+# The suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, without the
+# packaging checks: its binary is never shipped.
+step "sanitizers" scripts/sanitize.sh
 # A short run of each fuzz target when clang is installed.
-scripts/fuzz.sh --smoke
+step "fuzz" scripts/fuzz.sh --smoke
 # The build, the core and offscreen suites and the Debian package on Debian 11 (Qt 5.15, g++ 10,
 # CMake 3.18) and Debian 13 (Qt 6.8, g++ 14), each in a minimal chroot kept between runs
 # (docs/packaging.md); chroots need root.
 if [[ $(id -u) == 0 ]]; then
-    scripts/debian-releases.sh bullseye trixie
+    step "Debian 11 and 13" scripts/debian-releases.sh bullseye trixie
 else
     echo "Debian 11 and 13 builds skipped: making their chroots needs root"
 fi
 # The Windows build: the program, its installer and archive, and their tests under Wine.
-scripts/windows/test.sh
+step "Windows" scripts/windows/test.sh
+# The core's suites compiled to WebAssembly and run under node.
+step "Core under node" scripts/web/core-tests.sh
+# The web page, built in the Debian 13 chroot, and its tests in headless Chromium (docs/web.md).
+step "Web page" scripts/web/test.sh

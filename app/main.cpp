@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "experiment/form1.h"
 #include "ui/form1_window.h"
 #include "ui/qt_compat.h"
@@ -40,6 +42,9 @@ void holdStartUpMessage(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = app::answerCommandLine(argc, argv)) {
+        return *status;
+    }
     // Set before the application exists, so the first window already carries them (on X11
     // the window's class is the application name).
     QCoreApplication::setApplicationName(QStringLiteral("stokes-demo"));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows build's baseline for start-up: the least a statically linked Qt Widgets program
-// shows, a main window with one label as large as the main window's client area, built with the
-// same Qt and flags as stokes-demo.exe. bench/windows_startup.sh times both under Wine.
+// The Windows build's and the web page's baseline for start-up: the least a statically linked Qt
+// Widgets program shows, a main window with one label as large as the main window's client area,
+// built with the same Qt and flags as stokes-demo.exe or the page. bench/windows_startup.sh times
+// both under Wine, bench/web/first_frame.sh in headless Chromium.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     auto* label = new QLabel(QStringLiteral("0"));
     label->setFixedSize(628, 488);
     window.setCentralWidget(label);
-    window.show();
+    // As the program shows its window: in a browser show() makes a window full screen without its
+    // frame; elsewhere the two are the same.
+    window.setVisible(true);
     return QApplication::exec();
 }

@@ -35,16 +35,13 @@ pinned_runs=30
 pinned_core=${STOKES_BENCH_CORE:-$(($(nproc) - 1))}
 idle_seconds=10
 
-mapfile -t packages < <(grep -v '^#' scripts/build-packages.txt)
-if [[ $mode == instructions ]]; then
-    packages+=(valgrind)
-fi
-scripts/ensure-packages.sh "${packages[@]}" libbenchmark-dev
+scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
+    scripts/bench-packages.txt
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_BENCHMARKS=ON \
     >/dev/null
-cmake --build build/bench --target conversions_bench form1_probe controls_probe baseline_probe \
-    bench_driver paste_bench about_cycles
+cmake --build build/bench --parallel "${STOKES_JOBS:-$(nproc)}" --target conversions_bench \
+    form1_probe controls_probe baseline_probe bench_driver paste_bench about_cycles
 bin=build/bench/bench
 
 window_figures() {
@@ -95,33 +92,9 @@ if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
     exit 0
 fi
 echo "== Main window on X (Xvfb with openbox)"
-display=""
-for n in $(seq 140 180); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-        display=:$n
-        break
-    fi
-done
-[[ -n $display ]] || { echo "no free X display" >&2; exit 1; }
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-    sleep 0.1
-done
-export DISPLAY=$display
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+source scripts/x-session.sh
+x_session_start --wm
+trap x_session_stop EXIT
 QT_QPA_PLATFORM=xcb "$figures" xcb
 [[ $mode == figures ]] || exit 0
 

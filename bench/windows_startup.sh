@@ -15,18 +15,12 @@ base=$(sed -n 's/^STOKES_WINE_PREFIX:PATH=//p' "$tree/CMakeCache.txt")
 prefix=$base-bench
 wine_run=scripts/windows/wine-run.sh
 
-"$wine_run" --prefix "$base" cmd /c exit
-rm -rf "$prefix"
-cp -a "$base-pristine" "$prefix"
-source scripts/windows/xvfb.sh
-start_xvfb
-mkdir -p "$prefix/runtime" && chmod 700 "$prefix/runtime"
-export XDG_RUNTIME_DIR=$prefix/runtime
-openbox >/dev/null 2>&1 &
-window_manager=$!
+"$wine_run" --prefix "$prefix" --fresh-from "$base"
+source scripts/x-session.sh
+x_session_start --wm
 finish() {
     WINEPREFIX=$prefix wineserver --kill 2>/dev/null || true
-    kill "$window_manager" "$xvfb_pid" 2>/dev/null || true
+    x_session_stop
     rm -rf "$prefix"
 }
 trap finish EXIT

@@ -164,22 +164,22 @@ void Form1::time_Timer() {
     }
 }
 
-void Form1::raise(Label& digit) {
+void Form1::countUp(Label& digit) {
     digit.Caption = format(read(digit.Caption.get()).value_or(0) + 1);
 }
 
 void Form1::time2_Timer() {
-    raise(secund);
+    countUp(secund);
     if (read(secund.Caption.get()) == 10.0) {
         secund.Caption = "0";
-        raise(dessecund);
+        countUp(dessecund);
     }
     if (read(dessecund.Caption.get()) == 6.0) {
-        raise(minut);
+        countUp(minut);
         dessecund.Caption = "0";
     }
     if (read(minut.Caption.get()) == 10.0) {
-        raise(desminut);
+        countUp(desminut);
         minut.Caption = "0";
     }
 }

@@ -35,7 +35,6 @@ class Form1 {
     // The separator of the numbers the window shows, the period if `separator` is empty; typed
     // inputs always use the period.
     void setDecimalSeparator(std::string separator);
-    const std::string& decimalSeparator() const { return decimalSeparator_; }
 
     void form1_Load();
     StartOutcome k1_Click();
@@ -48,33 +47,35 @@ class Form1 {
     std::string decimalSeparator_ = ".";
 
   public:
+    // The window itself, which takes no input while About is open.
     Form form1{hub_, "form1", "Демонстрация измерения вязкости жидкости методом Стокса"};
-    TextBox r1{hub_, "r1", "0.004"};
-    TextBox r2{hub_, "r2", "0.004"};
-    TextBox r3{hub_, "r3", "0.004"};
-    ComboBox ro1{hub_, "ro1", "Свинец", listOf(kMaterials), true};
-    ComboBox ro2{hub_, "ro2", "Глицерин", listOf(kLiquids), false};
-    TextBox L{hub_, "L", "1"};
+    TextBox r1{hub_, "r1", "0.004"};  // the first measurement of the ball's diameter, m
+    TextBox r2{hub_, "r2", "0.004"};  // the second measurement, m
+    TextBox r3{hub_, "r3", "0.004"};  // the third measurement, m
+    ComboBox ro1{hub_, "ro1", "Свинец", listOf(kMaterials), true};   // the ball's material
+    ComboBox ro2{hub_, "ro2", "Глицерин", listOf(kLiquids), false};  // the liquid in the tube
+    TextBox L{hub_, "L", "1"};  // the distance between the two marks on the tube, m
     // The mean diameter, written and read back by Start; never shown.
     TextBox d{hub_, "d", "0"};
-    Label v{hub_, "v", ""};
-    Label t{hub_, "t", ""};
-    Label l1{hub_, "l1", "L"};
-    CommandButton k1{hub_, "k1", "Старт"};
-    CommandButton k2{hub_, "k2", "Сброс"};
-    Timer time{hub_, "time", 0};
-    Timer time2{hub_, "time2", 1000};
-    Shape bal{hub_, "bal", 720};
-    Label desminut{hub_, "desminut", "0"};
-    Label minut{hub_, "minut", "0"};
-    Label dessecund{hub_, "dessecund", "0"};
-    Label secund{hub_, "secund", "0"};
-    Menu help{hub_, "help", "?"};
+    Label v{hub_, "v", ""};                   // the liquid's viscosity, Pa·s
+    Label t{hub_, "t", ""};                   // the fall time between the marks, s
+    Label l1{hub_, "l1", "L"};                // the distance shown beside the tube
+    CommandButton k1{hub_, "k1", "Старт"};    // «Старт», which runs Start
+    CommandButton k2{hub_, "k2", "Сброс"};    // «Сброс», which runs Reset
+    Timer time{hub_, "time", 0};              // the ball's steps down the tube
+    Timer time2{hub_, "time2", 1000};         // the stopwatch's seconds
+    Shape bal{hub_, "bal", 720};              // the ball in the tube
+    Label desminut{hub_, "desminut", "0"};    // the stopwatch's tens of minutes
+    Label minut{hub_, "minut", "0"};          // its minutes
+    Label dessecund{hub_, "dessecund", "0"};  // its tens of seconds
+    Label secund{hub_, "secund", "0"};        // its seconds
+    Menu help{hub_, "help", "?"};             // the menu item that opens About
 
   private:
     StartOutcome computeFallTime();
     void endRun();
-    void raise(Label& digit);
+    // Counts the stopwatch digit one up.
+    void countUp(Label& digit);
     std::string format(double value) const;
     std::optional<double> read(std::string_view text) const;
 };

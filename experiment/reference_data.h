@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,56 +9,53 @@
 
 namespace experiment {
 
-// Each row is also an entry of the list of its combo box (`ro1`, `ro2`): the list is made from
-// the table, at the row's place in the list, from 0.
+// A material or a liquid is one row of its table, and its table is also the list of its combo box
+// (`ro1`, `ro2`), row by row. Start compares the typed name with every row; the names are
+// distinct, so at most one row matches and the order of the comparisons cannot be seen.
 struct Material {
     std::string_view name;
     double density;  // kg/m³
-    int listPlace;
 };
 
 struct Liquid {
     std::string_view name;
     std::int16_t density;    // kg/m³
     double storedViscosity;  // hundredths of a Pa·s
-    int listPlace;
 };
 
-// In the order in which Start compares them with the typed names.
-inline constexpr std::array<Material, 4> kMaterials{{
-    {"Олово", 7270, 2},
-    {"Свинец", 11350, 3},
-    {"Алюминий", 2700, 0},
-    {"Железо", 7880, 1},
-}};
+inline constexpr Material kMaterials[] = {
+    {"Алюминий", 2700},
+    {"Железо", 7880},
+    {"Олово", 7270},
+    {"Свинец", 11350},
+};
 
-inline constexpr std::array<Liquid, 2> kLiquids{{
-    {"Масло машинное", 900, 11.3, 1},
-    {"Глицерин", 1260, 139.3, 0},
-}};
+inline constexpr Liquid kLiquids[] = {
+    {"Глицерин", 1260, 139.3},
+    {"Масло машинное", 900, 11.3},
+};
 
-// Whether the rows' list places are 0, 1, 2... each once.
+// Whether no two rows have the same name.
 template <typename Row, std::size_t N>
-constexpr bool hasListPlaces(const std::array<Row, N>& rows) {
-    for (std::size_t place = 0; place < N; ++place) {
-        int found = 0;
-        for (const Row& row : rows) {
-            found += row.listPlace == static_cast<int>(place) ? 1 : 0;
-        }
-        if (found != 1) {
-            return false;
+constexpr bool hasDistinctNames(const Row (&rows)[N]) {
+    for (std::size_t row = 0; row < N; ++row) {
+        for (std::size_t other = row + 1; other < N; ++other) {
+            if (rows[row].name == rows[other].name) {
+                return false;
+            }
         }
     }
     return true;
 }
-static_assert(hasListPlaces(kMaterials) && hasListPlaces(kLiquids));
+static_assert(hasDistinctNames(kMaterials) && hasDistinctNames(kLiquids));
 
-// The names of the rows in the order of their list.
+// The names of the rows, in the table's order.
 template <typename Row, std::size_t N>
-std::vector<std::string> listOf(const std::array<Row, N>& rows) {
-    std::vector<std::string> list(N);
+std::vector<std::string> listOf(const Row (&rows)[N]) {
+    std::vector<std::string> list;
+    list.reserve(N);
     for (const Row& row : rows) {
-        list[static_cast<std::size_t>(row.listPlace)] = std::string(row.name);
+        list.emplace_back(row.name);
     }
     return list;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,22 +29,22 @@ constexpr int kMaxEvents = 48;
 constexpr std::int64_t kMaxStretch = 12'000;  // ms: about 190 ball ticks
 constexpr std::size_t kMaxTextLength = 96;
 
-[[noreturn]] void Fail(const char* what) {
+[[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
 
 void expect(bool condition, const char* what) {
     if (!condition) {
-        Fail(what);
+        fail(what);
     }
 }
 
 // One of the names of a table, or any text.
 template <typename Table>
 std::string pickText(FuzzedDataProvider& input, const Table& rows) {
-    const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, rows.size());
-    if (choice < rows.size()) {
+    const std::size_t choice = input.ConsumeIntegralInRange<std::size_t>(0, std::size(rows));
+    if (choice < std::size(rows)) {
         return std::string(rows[choice].name);
     }
     return input.ConsumeRandomLengthString(kMaxTextLength);
@@ -61,7 +62,8 @@ std::string boxText(FuzzedDataProvider& input, std::string_view startValue) {
 class Session {
   public:
     explicit Session(FuzzedDataProvider& input) : input_(input) {
-        form_.setDecimalSeparator(input_.ConsumeBool() ? "," : ".");
+        separator_ = input_.ConsumeBool() ? "," : ".";
+        form_.setDecimalSeparator(separator_);
         form_.v.Caption = anyText(input_);
         for (int field = 0; field < 6; ++field) {
             type(field);
@@ -150,11 +152,10 @@ class Session {
 
     // The seconds the four digits show, when each holds a digit in its range.
     std::optional<std::int64_t> stopwatchSeconds() const {
-        const std::string_view separator = form_.decimalSeparator();
         const auto digit = [&](const experiment::Label& label,
                                double limit) -> std::optional<double> {
             const std::optional<double> value =
-                experiment::ReadNumber(label.Caption.get(), separator);
+                experiment::ReadNumber(label.Caption.get(), separator_);
             if (!value || *value < 0 || *value >= limit || *value != std::floor(*value)) {
                 return std::nullopt;
             }
@@ -175,8 +176,7 @@ class Session {
         const experiment::Form1& f = form_;
         checkBall();
         const std::string& fallTimeText = f.t.Caption.get();
-        const std::optional<double> fallTime =
-            experiment::ReadNumber(fallTimeText, f.decimalSeparator());
+        const std::optional<double> fallTime = experiment::ReadNumber(fallTimeText, separator_);
         expect(fallTimeText.empty() || fallTime, "`t` holds a text that does not read as a number");
         expect(f.k1.Enabled != f.k2.Enabled, "both buttons, or neither, are enabled");
         const std::optional<std::int64_t> seconds = stopwatchSeconds();
@@ -204,6 +204,8 @@ class Session {
     }
 
     FuzzedDataProvider& input_;
+    // The separator the window shows numbers with, as the session set it.
+    std::string separator_;
     experiment::Form1 form_;
     support::TickDriver driver_{form_};
     std::int64_t ticksAtStart_ = 0;

@@ -21,7 +21,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, std::string_view text) {
+[[noreturn]] void fail(const char* what, std::string_view text) {
     std::fprintf(stderr, "%s: \"%.*s\"\n", what,
                  static_cast<int>(std::min<std::size_t>(text.size(), 200)), text.data());
     std::abort();
@@ -121,17 +121,17 @@ void checkRoundTrip(double x) {
     for (const std::string_view separator : {std::string_view("."), std::string_view(",")}) {
         const std::string text = experiment::FormatNumber(x, separator);
         if (!looksFormatted(text, separator)) {
-            Fail("FormatNumber made an unexpected text", text);
+            fail("FormatNumber made an unexpected text", text);
         }
         const std::optional<double> back = experiment::ReadNumber(text, separator);
         // A negative zero is shown as "0", so the sign of a zero is not compared.
         if (!back || !(*back == expected)) {
-            Fail("ReadNumber does not give back the rounded number", text);
+            fail("ReadNumber does not give back the rounded number", text);
         }
         const std::optional<double> padded =
             experiment::ReadNumber(" \t" + text + "\t ", separator);
         if (!padded || !(*padded == expected)) {
-            Fail("ReadNumber does not allow blanks around a number", text);
+            fail("ReadNumber does not allow blanks around a number", text);
         }
     }
 }
@@ -139,12 +139,12 @@ void checkRoundTrip(double x) {
 void checkTypedText(std::string_view text) {
     const double leading = experiment::ReadLeadingNumber(text);
     if (!sameNumber(leading, referenceLeadingNumber(text))) {
-        Fail("ReadLeadingNumber differs from strtod", text);
+        fail("ReadLeadingNumber differs from strtod", text);
     }
     // A text that the strict reading accepts with the period is a whole leading number.
     const std::optional<double> strict = experiment::ReadNumber(text, ".");
     if (strict && std::isfinite(*strict) && !sameNumber(*strict, leading)) {
-        Fail("ReadNumber and ReadLeadingNumber disagree", text);
+        fail("ReadNumber and ReadLeadingNumber disagree", text);
     }
     (void)experiment::ReadNumber(text, ",");
 }

@@ -6,13 +6,10 @@
 # optimisation and debug information.
 option(STOKES_HARDENING "Compile and link with dpkg-buildflags' hardening flags" ON)
 
-# Windows: Debian's flags are for ELF (the PE linker rejects -z relro and -z now). The program is
-# one file that needs no DLL beside it, so the C and C++ runtimes are linked in (-static; without
-# it libgcc_s_seh-1.dll and libstdc++-6.dll would be missing), and it gets the PE hardening that
-# fits: a relocatable image at a 64-bit random base, data never executed, and mingw's stack
-# protector (libssp, linked in statically too).
+# Windows: Debian's flags are for ELF (the PE linker rejects -z relro and -z now). The program gets
+# the PE hardening that fits: a relocatable image at a 64-bit random base, data never executed,
+# and mingw's stack protector (libssp, linked in statically like the runtimes).
 if(WIN32)
-    add_link_options(-static)
     if(STOKES_HARDENING)
         add_compile_options(-fstack-protector-strong)
         add_link_options(-fstack-protector-strong LINKER:--dynamicbase LINKER:--high-entropy-va

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that build, test and install in minimal chroots of other Debian releases.
 
+# Where the chroots stay between runs.
+chroot_cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+
 # The first Debian archive (not the security one) in apt's sources, in either format.
 archive() {
     local uri

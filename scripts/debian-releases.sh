@@ -5,38 +5,48 @@
 # suites, the offscreen Qt suites and the packaging checks, among them the .deb built there with
 # its own computed dependencies and a revision that names the release (2.0-1~deb11), and lintian.
 #   scripts/debian-releases.sh [RELEASE...]       bullseye (the default with trixie), bookworm, trixie
+# Then the checks of the real program under Xvfb with openbox, among them what a screen reader
+# reads, with that release's X server, window manager and accessibility bus.
 # The chroots stay in STOKES_CHROOT_CACHE (default /var/cache/stokes-demo/chroots) between runs,
 # with the packages the build needs; each run copies the source in anew and builds from nothing.
 # The packages land in build/releases/RELEASE/. Needs root (debootstrap, chroot, mount).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source_dir=$PWD
-cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
-jobs=$(nproc)
+jobs=${STOKES_JOBS:-$(nproc)}
 releases=("$@")
 ((${#releases[@]})) || releases=(bullseye trixie)
 
 source scripts/chroots.sh
+cache=$chroot_cache
 
-# What the build and the checks need there: the build's own list, with Qt 5.15's packages where
-# the release has no Qt 6 (Debian 11), and the Debian packaging checks' tools.
-packages_for() {
-    local release=$1
-    grep -hv '^#' scripts/build-packages.txt | while read -r package; do
-        if [[ $release == bullseye ]]; then
-            case $package in
-                qt6-base-dev) package=qtbase5-dev ;;
-                qt6-svg-dev) package=libqt5svg5-dev ;;
-                qt6-translations-l10n) package=qttranslations5-l10n ;;
-            esac
-        fi
-        echo "$package"
-    done
-    # rpmbuild and rpmlint stay out: the RPM package is built and checked on this machine.
-    grep -hv '^#' scripts/packaging-packages.txt | grep -vx 'rpm\|rpmlint'
+# A package list's names, read as every script reads the lists.
+list() {
+    scripts/ensure-packages.sh --print "$@"
 }
 
-scripts/ensure-packages.sh debootstrap
+# What the build and the checks need there: the build's own list, with Qt 5.15's names
+# (packaging/debian/qt-packages.txt) where the release has no Qt 6 (Debian 11), the Debian
+# packaging checks' tools and the desktop checks' X session.
+packages_for() {
+    local release=$1
+    if [[ $release == bullseye ]]; then
+        list scripts/build-packages.txt | awk '
+            NR == FNR { if ($1 !~ /^#/ && NF == 3) qt5[$2] = $3; next }
+            { print ($1 in qt5) ? qt5[$1] : $1 }' packaging/debian/qt-packages.txt -
+    else
+        list scripts/build-packages.txt
+    fi
+    # rpmbuild and rpmlint stay out: the RPM package is built and checked on this machine.
+    list scripts/packaging-packages.txt | grep -vx 'rpm\|rpmlint'
+    if [[ $release == bullseye ]]; then
+        # Debian 11's D-Bus is one package; later releases split the daemon off.
+        list scripts/desktop-packages.txt | sed 's/^dbus-daemon$/dbus/'
+    else
+        list scripts/desktop-packages.txt
+    fi
+}
+
+scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$cache"
 for release in "${releases[@]}"; do
     case $release in
@@ -79,9 +89,16 @@ for release in "${releases[@]}"; do
         cd /work/build
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $jobs --label-exclude desktop
     "
+    desktop_started=$SECONDS
+    in_chroot "$root" /bin/sh -ec "
+        cd /work/build
+        ctest --output-on-failure --parallel $jobs --label-regex desktop
+    "
+    desktop_seconds=$((SECONDS - desktop_started))
     mkdir -p "build/releases/$release"
     cp "$root"/work/build/packaging/tests/debian/stokes-demo_*.deb "build/releases/$release/"
-    echo "== $release: passed in $((SECONDS - started)) s; build/releases/$release/$(
+    echo "== $release: passed in $((SECONDS - started)) s (the desktop checks $desktop_seconds s);" \
+        "build/releases/$release/$(
         cd "build/releases/$release" && ls -t ./*.deb | head -n 1 | cut -c3-)"
     exec {lock}>&-
 done

@@ -46,13 +46,12 @@ if [[ $smoke == true ]]; then
         exit 0
     fi
 else
-    mapfile -t packages < <(grep -v '^#' scripts/fuzz-packages.txt)
-    scripts/ensure-packages.sh "${packages[@]}"
+    scripts/ensure-packages.sh scripts/fuzz-packages.txt
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
     -DSTOKES_BUILD_FUZZERS=ON -DSTOKES_BUILD_UI=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" --parallel "${STOKES_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

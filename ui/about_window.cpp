@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -33,13 +33,47 @@ constexpr int kClientHeight = 4065;
 // How far a press moves `ok` right and down.
 constexpr float kOkPress = 30;
 
+// Whether About is owned by the main window and modal to it (see about_window.h). Windows has no
+// notion of a window kept in front of another but ownership: an owned window stays above its
+// owner, and Qt hands the activation of a window its modal child blocks to that child. Under Wine
+// the same reaches the X window manager as a transient dialog that its owner's clicks and close
+// requests do not raise over, minimised and restored with its owner.
+#ifdef Q_OS_WIN
+constexpr bool kOwnedByMainWindow = true;
+#else
+constexpr bool kOwnedByMainWindow = false;
+#endif
+
+using design::Box;
 using design::colourOf;
-using design::Control;
-using design::Kind;
 using design::label;
 using design::Look;
 using design::part;
-using design::Sizing;
+
+enum class Kind {
+    HatchedRectangle,  // a blue border around a blue hatch
+    TitlePicture,      // the title, stretched into its box
+    Label,
+    Line,      // a rule from (X1, Y1) to (X2, Y2): only across
+    OkButton,  // "OK", sized to its text
+};
+
+using Control = design::Control<Kind>;
+
+// The title picture, named for a screen reader.
+constexpr Control titlePicture(const char* name, Box box, const char* accessibleName) {
+    return {.kind = Kind::TitlePicture, .name = name, .box = box, .accessibleName = accessibleName};
+}
+
+// The OK button at the top left corner of `box`, and what a screen reader says it does.
+constexpr Control okButton(const char* name, Box box, const char* text, const char* description) {
+    return {.kind = Kind::OkButton,
+            .name = name,
+            .box = box,
+            .look = Look::Ok,
+            .text = text,
+            .description = description};
+}
 
 // A one-pixel border along the inside of `box`.
 void fillBorder(QPainter& painter, const QRect& box, const QColor& colour) {
@@ -49,8 +83,9 @@ void fillBorder(QPainter& painter, const QRect& box, const QColor& colour) {
         {box.left(), box.top() + 1, 1, box.height() - 2},
         {box.right(), box.top() + 1, 1, box.height() - 2},
     };
-    for (const QRect& edge : edges)
+    for (const QRect& edge : edges) {
         painter.fillRect(edge, colour);
+    }
 }
 
 // `Форма1`: the rectangle behind everything, a blue border around a blue hatch whose lines run
@@ -107,55 +142,35 @@ class OkButton : public QAbstractButton {
 // draws its text only, so the black and the hatch show around the letters.
 constexpr Control kControls[] = {
     part(Kind::HatchedRectangle, "Форма1", {0, 0, 6615, 4095}, Look::Hatch),
-    {.kind = Kind::TitlePicture,
-     .name = "Изображение2",
-     .box = {1440, 120, 4215, 855},
-     .accessibleName = "Метод Стокса"},
+    titlePicture("Изображение2", {1440, 120, 4215, 855}, "Метод Стокса"),
     label("Метка6", {5160, 720, 825, 195}, "Версия " STOKES_VERSION, Look::HighlightText,
-          Sizing::ToText),
+          LabelSizing::ToText),
     label("Label2", {120, 3720, 3735, 255}, "Исходный код: проект stokes-demo", Look::LightGrey),
     label("Label1", {120, 3480, 3735, 255}, "Выпуск " STOKES_VERSION ", свободная программа, 2026",
           Look::LightGrey),
-    {.kind = Kind::OkButton,
-     .name = "ok",
-     .box = {5760, 3360, 345, 285},
-     .look = Look::Ok,
-     .text = "OK",
-     .description = "Закрывает окно «О программе...»"},
+    okButton("ok", {5760, 3360, 345, 285}, "OK", "Закрывает окно «О программе...»"),
     label("Метка2", {1320, 2640, 735, 255}, "Авторы:", Look::HighlightText),
     label("Метка3", {2400, 2880, 2310, 195}, "участники названы в истории", Look::HighlightText,
-          Sizing::ToText),
+          LabelSizing::ToText),
     label("Метка4", {2400, 2640, 2415, 255}, "команда проекта stokes-demo;", Look::HighlightText),
     label("Метка5", {2400, 3120, 2175, 195}, "изменений исходного кода", Look::HighlightText,
-          Sizing::ToText),
+          LabelSizing::ToText),
     label("Метка9", {960, 1800, 4920, 675},
           "Учебная программа для лабораторного практикума по физике", Look::LightCyan,
-          Sizing::FixedBox, Qt::AlignHCenter),
+          LabelSizing::FixedBox, Qt::AlignHCenter),
     part(Kind::Line, "Line1", {480, 2520, 6120, 2520}, Look::RedRule),
     label("Label3", {480, 1200, 5775, 495},
           "Интерактивная лабораторная работа по измерению вязкости жидкости методом Стокса",
-          Look::HighlightText, Sizing::FixedBox, Qt::AlignHCenter),
+          Look::HighlightText, LabelSizing::FixedBox, Qt::AlignHCenter),
     part(Kind::Line, "Line2", {480, 1680, 6120, 1680}, Look::RedRule),
 };
-static_assert(design::isWellFormed(kControls));
-static_assert(std::all_of(std::begin(kControls), std::end(kControls), [](const Control& control) {
-    switch (control.kind) {
-        case Kind::HatchedRectangle:
-        case Kind::TitlePicture:
-        case Kind::Label:
-        case Kind::OkButton:
-        case Kind::Line:
-            return true;
-        default:
-            return false;
-    }
-}));
 
 // A label's colour: its look's own, else the scheme's highlight text or window text, where it
 // reads on the window's fixed black.
 QColor labelColour(Look look, const QPalette& palette) {
-    if (const std::optional<QColor> own = colourOf(look))
+    if (const std::optional<QColor> own = colourOf(look)) {
         return *own;
+    }
     return readableOn(palette.color(look == Look::HighlightText ? QPalette::HighlightedText
                                                                 : QPalette::WindowText),
                       palette.color(QPalette::Window));
@@ -172,7 +187,7 @@ QLabel* makeLabel(const Control& control, QWidget* window) {
     setColour(label, QPalette::WindowText, labelColour(control.look, window->palette()));
     label->setAlignment(control.alignment | Qt::AlignTop);
     const QRect box = pixelRect(control.box.rect());
-    if (control.sizing == Sizing::ToText) {
+    if (control.sizing == LabelSizing::ToText) {
         label->move(box.topLeft());
         label->adjustSize();
     } else {
@@ -213,35 +228,40 @@ QWidget* makeControl(const Control& control, QWidget* window) {
         case Kind::Line:
             widget = makeRule(control, window);
             break;
-        default:
-            // Never: kControls holds only the kinds above.
-            widget = new QWidget(window);
-            break;
     }
     widget->setObjectName(QString::fromUtf8(control.name));
-    if (*control.accessibleName != '\0')
+    if (*control.accessibleName != '\0') {
         widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
-    if (*control.description != '\0')
+    }
+    if (*control.description != '\0') {
         widget->setAccessibleDescription(QString::fromUtf8(control.description));
+    }
     return widget;
 }
 
+#ifndef Q_OS_WASM
 // The pause of the pressed `ok`: it holds the thread, so no event of any window is handled
 // until it ends, at the first reading of the clock past an eighth of a second.
 void pauseForAnEighthOfASecond() {
     using namespace std::chrono_literals;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start <= 125ms)
+    while (std::chrono::steady_clock::now() - start <= 125ms) {
         std::this_thread::sleep_for(1ms);
+    }
 }
+#endif
 
 }  // namespace
 
-AboutWindow::AboutWindow(QWidget* parent)
+AboutWindow::AboutWindow(QWidget* mainWindow)
     // A title bar without a system menu or any button, and a fixed border (on Windows the
     // style's, as for the main window).
-    : DialogWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::MSWindowsFixedSizeDialogHint) {
+    : DialogWindow(kOwnedByMainWindow ? mainWindow : nullptr,
+                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::MSWindowsFixedSizeDialogHint) {
+    if (kOwnedByMainWindow) {
+        setWindowModality(Qt::WindowModal);
+    }
     installAccessibility();
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("О программе..."));
@@ -289,12 +309,26 @@ void AboutWindow::ok_Click() {
     const QRect released = ok_->geometry();
     setOkTop(top + kOkPress);
     setOkLeft(left + kOkPress);
-    // Paint the pressed label now: the event loop gets no turn before the window closes.
+#ifdef Q_OS_WASM
+    // A browser shows what the page painted only once the program gives the thread back, so
+    // there the pressed label is held by a timer, and a second press meanwhile does nothing.
+    Q_UNUSED(released)
+    ok_->blockSignals(true);
+    QTimer::singleShot(std::chrono::milliseconds(125), this, [this, left, top] {
+        setOkTop(top);
+        setOkLeft(left);
+        close();
+    });
+#else
+    // Paint the pressed label now and put it on the screen: the event loop gets no turn before the
+    // window closes.
     repaint(released.united(ok_->geometry()));
+    WindowSystemEvents::showPaintedNow();
     pauseForAnEighthOfASecond();
     setOkTop(top);
     setOkLeft(left);
     close();
+#endif
 }
 
 void AboutWindow::bringForward() {
@@ -323,8 +357,9 @@ void AboutWindow::changeEvent(QEvent* event) {
 void AboutWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A spontaneous show is the window coming back from being minimised: it stays where it was.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         centreOnScreen(*this);
+    }
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {
@@ -333,8 +368,9 @@ void AboutWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AboutWindow::emitClosedOnce() {
-    if (closedEmitted_)
+    if (closedEmitted_) {
         return;
+    }
     closedEmitted_ = true;
     emit closed();
 }

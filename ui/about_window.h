@@ -7,15 +7,19 @@ class QAbstractButton;
 
 namespace ui {
 
-// The About window `about`: a top-level window of its own, created anew at each opening and
-// destroyed when it closes (Qt::WA_DeleteOnClose). However it closes, by "OK", by the window
-// manager or by being deleted while open, it emits closed() once, so the main window can take
-// input again.
+// The About window `about`: a top-level window, created anew at each opening and destroyed when it
+// closes (Qt::WA_DeleteOnClose). However it closes, by "OK", by the window manager or by being
+// deleted while open, it emits closed() once, so the main window can take input again.
+//
+// How it stands to the main window is the platform's own way of keeping a window in front: on
+// Windows it is owned by `mainWindow` and modal to it, so that Windows keeps it above the main
+// window and gives it the activation whenever the main window is clicked or asked to close; on X
+// it is a window of its own (no transient parent), which the main window brings forward itself.
 class AboutWindow : public DialogWindow {
     Q_OBJECT
 
   public:
-    explicit AboutWindow(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* mainWindow = nullptr);
     ~AboutWindow() override;
 
     // The Click of `ok`: the button is pressed in by 30 twips for an eighth of a second, then

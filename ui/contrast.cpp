@@ -27,8 +27,9 @@ double contrastRatio(const QColor& first, const QColor& second) {
 }
 
 QColor readableOn(const QColor& schemeColour, const QColor& fixedBackground) {
-    if (contrastRatio(schemeColour, fixedBackground) >= kReadable)
+    if (contrastRatio(schemeColour, fixedBackground) >= kReadable) {
         return schemeColour;
+    }
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     return contrastRatio(white, fixedBackground) >= contrastRatio(black, fixedBackground) ? white

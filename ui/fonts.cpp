@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <algorithm>
 
@@ -10,14 +12,30 @@ namespace ui {
 
 namespace {
 
-// The first of `families` that is installed, or an empty text. Asked once for each list of faces:
-// QFontDatabase::hasFamily has fontconfig resolve the name as an alias on every call, about
-// 2.5 million instructions each, and the main window asks for its fonts twenty times.
+// The first of `families` that is installed with outlines, or an empty text. A bitmap face is
+// passed over: it has only the sizes it was drawn in, and at a screen scale where none of them
+// fits, the face put in its place may be of any kind (Wine's MS Sans Serif at 150 % gave a
+// serif). Asked once for each list of faces: QFontDatabase::hasFamily has fontconfig resolve the
+// name as an alias on every call, about 2.5 million instructions each, and the main window asks
+// for its fonts twenty times.
 QString installedFamily(const QStringList& families) {
+#ifdef Q_OS_WASM
+    // A browser lets the page use none of the system's faces: the design's faces are built into
+    // the program (ui/CMakeLists.txt) and added to Qt's database before it is first asked.
+    static const bool added = [] {
+        const QDir folder(QStringLiteral(":/fonts"));
+        for (const QString& file : folder.entryList(QDir::Files)) {
+            QFontDatabase::addApplicationFont(folder.filePath(file));
+        }
+        return true;
+    }();
+    Q_UNUSED(added)
+#endif
     const QStringList installed = compat::fontFamilies();
     const auto found =
         std::find_if(families.begin(), families.end(), [&installed](const QString& family) {
-            return installed.contains(family, Qt::CaseInsensitive);
+            return installed.contains(family, Qt::CaseInsensitive) &&
+                   compat::isScalableFamily(family);
         });
     return found != families.end() ? *found : QString();
 }
@@ -71,10 +89,12 @@ int designStretch(const QStringList& families, const QString& installed, QFont::
 #ifdef Q_OS_WIN
 // Windows has the design's own faces. Microsoft Sans Serif is the scalable face drawn to the
 // metrics of the bitmap MS Sans Serif, with Cyrillic in every edition of Windows; MS Sans Serif
-// itself comes second (on Windows the bitmap face, which has Cyrillic only where the system's
-// code page is Cyrillic).
+// itself comes second, where it has outlines (on Windows it is the bitmap face, passed over). The
+// list ends with sans-serif faces every Windows has, so that it never ends where the fallback is a
+// serif: Tahoma, MS Sans Serif's successor on its metrics, and Arial.
 QStringList sansFamilies() {
-    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif")};
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+            QStringLiteral("Tahoma"), QStringLiteral("Arial")};
 }
 
 QStringList serifFamilies() {

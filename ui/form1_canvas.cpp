@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1_canvas.h"
 
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,6 +36,71 @@ void fillDisc(QPainter& painter, const QRect& box, const QColor& colour) {
         const int right = int(std::floor(centre.x() + half - 0.5));
         painter.fillRect(QRect(left, y, right - left + 1, 1), colour);
     }
+}
+
+// A place in a text: an int in Qt 5, a qsizetype in Qt 6.
+using Index = decltype(QString().size());
+
+// Where a line of a label's text may end: at a blank, never inside a word. A number is one
+// word: Qt's own wrapping breaks "1.58322801211118" after its point, and a box one line high
+// would show "1." alone, a different number.
+bool breaksLine(QChar character) {
+    return character.isSpace() && character != QChar::Nbsp && character != QChar(0x2007) &&
+           character != QChar(0x202F);
+}
+
+bool endsParagraph(QChar character) {
+    return character == u'\n' || character == u'\r' || character == QChar::LineSeparator ||
+           character == QChar::ParagraphSeparator;
+}
+
+// The text broken into the lines a box of `width` shows, at most `lines` of them: each line
+// takes as many words as fit, and a word wider than the box stands on a line of its own, to be
+// cut at the box's edge. The blanks at a break are dropped, as a word processor drops them.
+QStringList wrappedAtBlanks(const QString& text, const QFontMetricsF& metrics, qreal width,
+                            Index lines) {
+    QStringList shown;
+    Index at = 0;
+    while (at <= text.size() && shown.size() < lines) {
+        Index end = at;
+        while (end < text.size() && !endsParagraph(text[end])) {
+            ++end;
+        }
+        const QString paragraph = text.mid(at, end - at);
+        // A line runs from `start`; `fits` is where it can end after the last word that fits.
+        Index start = 0;
+        while (shown.size() < lines) {
+            Index fits = -1;
+            Index scan = start;
+            while (scan < paragraph.size()) {
+                // The blanks before the next word, then the word.
+                Index wordEnd = scan;
+                while (wordEnd < paragraph.size() && breaksLine(paragraph[wordEnd])) {
+                    ++wordEnd;
+                }
+                while (wordEnd < paragraph.size() && !breaksLine(paragraph[wordEnd])) {
+                    ++wordEnd;
+                }
+                if (fits >= 0 &&
+                    metrics.horizontalAdvance(paragraph.mid(start, wordEnd - start)) > width) {
+                    break;
+                }
+                fits = wordEnd;
+                scan = wordEnd;
+            }
+            const Index lineEnd = fits < 0 ? paragraph.size() : fits;
+            shown.append(paragraph.mid(start, lineEnd - start));
+            start = lineEnd;
+            while (start < paragraph.size() && breaksLine(paragraph[start])) {
+                ++start;
+            }
+            if (start >= paragraph.size()) {
+                break;
+            }
+        }
+        at = end + 1;
+    }
+    return shown;
 }
 
 class DrawnLine : public QObject, public Drawable {
@@ -133,11 +199,11 @@ class Form1Canvas::Picture : public QObject, public Drawable {
 };
 
 DrawnLabel::DrawnLabel(Form1Canvas* canvas, const QString& name, const QRect& box,
-                       const QFont& font, Sizing sizing, std::optional<QColor> colour)
+                       const QFont& font, LabelSizing sizing, std::optional<QColor> colour)
     : QLabel(canvas), canvas_(canvas), sizing_(sizing), colour_(colour) {
     setObjectName(name);
     setTextFormat(Qt::PlainText);
-    setWordWrap(sizing == Sizing::FixedBox);
+    setWordWrap(sizing == LabelSizing::FixedBox);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFont(font);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -165,7 +231,7 @@ void DrawnLabel::showText(const QString& text) {
     }
     setText(text);
     canvas_->redraw(*this, geometry());
-    if (sizing_ == Sizing::ToText) {
+    if (sizing_ == LabelSizing::ToText) {
         const QFontMetrics metrics(font());
         place(QRect(pos(), QSize(metrics.horizontalAdvance(text), metrics.height())));
     }
@@ -179,8 +245,15 @@ void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     painter.setClipRect(box, Qt::IntersectClip);
     painter.setFont(font());
     painter.setPen(colour_.value_or(palette.color(QPalette::ButtonText)));
-    const int wrap = sizing_ == Sizing::FixedBox ? Qt::TextWordWrap : 0;
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | wrap, text());
+    QString shown = text();
+    if (sizing_ == LabelSizing::FixedBox) {
+        // Only the lines that begin inside the box, so that a long paste costs no more than
+        // what shows.
+        const QFontMetricsF metrics(font(), painter.device());
+        const auto lines = Index(box.height() / std::max(1.0, metrics.height())) + 1;
+        shown = wrappedAtBlanks(text(), metrics, box.width(), lines).join(u'\n');
+    }
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, shown);
     painter.restore();
 }
 
@@ -253,7 +326,7 @@ Form1Canvas::Form1Canvas(QWidget* parent) : QWidget(parent) {
 }
 
 DrawnLabel* Form1Canvas::addLabel(const QString& name, const QRect& twipsBox, const QFont& font,
-                                  DrawnLabel::Sizing sizing, const QString& text,
+                                  LabelSizing sizing, const QString& text,
                                   std::optional<QColor> colour) {
     auto* label = new DrawnLabel(this, name, pixelRect(twipsBox), font, sizing, colour);
     label->showText(text);

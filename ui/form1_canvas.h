@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "label_sizing.h"
+
 class QPainter;
 class QPalette;
 
@@ -36,10 +38,8 @@ class Drawable {
 // find it; the canvas draws it in its place among the lines and pictures.
 class DrawnLabel : public QLabel, public Drawable {
   public:
-    enum class Sizing { FixedBox, ToText };
-
     DrawnLabel(Form1Canvas* canvas, const QString& name, const QRect& box, const QFont& font,
-               Sizing sizing, std::optional<QColor> colour);
+               LabelSizing sizing, std::optional<QColor> colour);
 
     // Shows a new text; a label sized to its text takes the size of its one line.
     void showText(const QString& text);
@@ -54,7 +54,7 @@ class DrawnLabel : public QLabel, public Drawable {
     void place(const QRect& box);
 
     Form1Canvas* canvas_;
-    Sizing sizing_;
+    LabelSizing sizing_;
     std::optional<QColor> colour_;
 };
 
@@ -73,7 +73,6 @@ class DrawnBall : public QObject, public Drawable {
     DrawnBall(Form1Canvas* canvas, const QString& name, const QRectF& twipsBox);
 
     void setTop(double twipsTop);
-    double top() const { return top_; }
 
     void draw(QPainter& painter, const QPalette& palette) const override;
     QRect bounds() const override { return disc(); }
@@ -100,7 +99,7 @@ class Form1Canvas : public QWidget {
     explicit Form1Canvas(QWidget* parent = nullptr);
 
     DrawnLabel* addLabel(const QString& name, const QRect& twipsBox, const QFont& font,
-                         DrawnLabel::Sizing sizing, const QString& text,
+                         LabelSizing sizing, const QString& text,
                          std::optional<QColor> colour = std::nullopt);
     void addLine(const QString& name, const QLineF& twips, const LineLook& look);
     // A picture that draws itself into its box, the painter and the box in twips. Its strokes

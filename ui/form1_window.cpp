@@ -34,11 +34,11 @@ namespace ui {
 namespace {
 
 using design::colourOf;
-using design::Control;
 using design::fontOf;
-using design::Kind;
 using design::Look;
 using experiment::PropertyName;
+using form1_design::Control;
+using form1_design::Kind;
 
 // The most characters a text box or combo box field takes; a longer paste keeps its beginning.
 // A one-line field draws its whole text again on every blink of the cursor, and past a few
@@ -53,13 +53,13 @@ QString fromStore(const std::string& text) {
 
 // The store's control of type T that a row shows; none when it shows none, or one of another type.
 template <typename T>
-T* shownBy(const design::Shows& shows, experiment::Form1& form) {
+T* shownBy(const design::StoreMember& shows, experiment::Form1& form) {
     T experiment::Form1::*const* member = std::get_if<T experiment::Form1::*>(&shows);
     return member == nullptr ? nullptr : &(form.**member);
 }
 
 // The store's control a row shows, whatever its kind; none when it shows none.
-experiment::Control* storeControlOf(const design::Shows& shows, experiment::Form1& form) {
+experiment::Control* storeControlOf(const design::StoreMember& shows, experiment::Form1& form) {
     return std::visit(
         [&form](auto member) -> experiment::Control* {
             if constexpr (std::is_same_v<decltype(member), std::monostate>) {
@@ -111,11 +111,16 @@ QString noResultText(experiment::StartOutcome outcome) {
     QString cause;
     switch (outcome) {
         case StartOutcome::ZeroDiameter:
-            cause = QStringLiteral("средний диаметр дробинки равен нулю или слишком мал.");
+            // A comma ends a typed number, though the results show one in a Russian locale.
+            cause = QStringLiteral(
+                "средний диаметр дробинки равен нулю или слишком мал. Дробную часть отделяйте "
+                "точкой, например 0.004.");
             break;
         case StartOutcome::EqualDensities:
+            // Every material is denser than every liquid: only two unknown names read alike.
             cause = QStringLiteral(
-                "плотности дробинки и жидкости равны: выберите материал и жидкость из списков.");
+                "материал дробинки и жидкость неизвестны: выберите материал и жидкость из "
+                "списков.");
             break;
         case StartOutcome::NoViscosity:
             cause = QStringLiteral("вязкость жидкости неизвестна: выберите жидкость из списка.");
@@ -220,7 +225,8 @@ void Form1Window::build() {
                             canvas->palette().color(QPalette::Active, QPalette::WindowText));
                     });
                 break;
-            case Kind::Label: {
+            case Kind::Label:
+            case Kind::StopwatchLabel: {
                 experiment::Label* label = shownBy<experiment::Label>(control.shows, form_);
                 DrawnLabel* drawn = canvas_->addLabel(
                     name, box, fontOf(control.look), control.sizing,
@@ -233,7 +239,7 @@ void Form1Window::build() {
                 if (const experiment::Control* input = storeControlOf(control.buddy, form_)) {
                     buddies.emplace_back(drawn, input);
                 }
-                if (control.look == Look::Stopwatch) {
+                if (control.kind == Kind::StopwatchLabel) {
                     stopwatch.append(drawn);
                 }
                 widget = drawn;
@@ -269,9 +275,6 @@ void Form1Window::build() {
                 } else {
                     widget = addButton(name, QString::fromUtf8(control.text), control);
                 }
-                break;
-            default:
-                // The About window's kinds: never in this table.
                 break;
         }
         if (shown != nullptr && widget != nullptr) {
@@ -457,27 +460,27 @@ void Form1Window::openAbout() {
     if (!form_.form1.Enabled) {
         return;
     }
-    auto* about = new AboutWindow();
+    auto* about = new AboutWindow(this);
     about_ = about;
     connect(about, &AboutWindow::closed, this, [this] {
         about_ = nullptr;
         form_.form1.Enabled = true;
     });
-    about->show();
+    showWindow(*about);
     form_.form1.Enabled = false;
 }
 
 // While About is open this window takes nothing, so whatever would bring it forward (a click,
 // which makes the window manager raise and activate it, or a close request) brings About forward
-// instead, out of a minimised state too. About stays a window of its own, not owned by this one.
+// instead, out of a minimised state too. Where About is modal to this window (Windows), Qt hands
+// the activation to About itself and refuses the close before either reaches this window.
 void Form1Window::bringAboutForward() {
     about_->bringForward();
 }
 
 void Form1Window::showCentred() {
     layout()->activate();
-    centreOnScreen(*this);
-    show();
+    showWindow(*this);
 }
 
 void Form1Window::changeEvent(QEvent* event) {

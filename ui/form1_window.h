@@ -6,8 +6,8 @@
 #include <functional>
 #include <unordered_map>
 
-#include "design.h"
 #include "experiment/form1.h"
+#include "form1_design.h"
 
 class QComboBox;
 class QLineEdit;
@@ -47,11 +47,12 @@ class Form1Window : public QMainWindow, private experiment::ChangeListener {
     // Makes every control of the window's design, in its order.
     void build();
 
-    QLineEdit* bindTextBox(experiment::TextBox& box, const design::Control& control);
-    QComboBox* bindComboBox(experiment::ComboBox& box, const design::Control& control);
+    QLineEdit* bindTextBox(experiment::TextBox& box, const form1_design::Control& control);
+    QComboBox* bindComboBox(experiment::ComboBox& box, const form1_design::Control& control);
     QPushButton* addButton(const QString& name, const QString& caption,
-                           const design::Control& control);
-    QPushButton* bindButton(experiment::CommandButton& button, const design::Control& control);
+                           const form1_design::Control& control);
+    QPushButton* bindButton(experiment::CommandButton& button,
+                            const form1_design::Control& control);
     void click(const experiment::CommandButton& button);
     void bindLabel(experiment::Label& label, DrawnLabel* drawn);
     void bindTimer(experiment::Timer& timer, std::function<void()> tick);

@@ -50,16 +50,18 @@ bool isInput(QEvent::Type type) {
 InputBlock::InputBlock(QWidget& window) : QObject(&window), window_(window) {}
 
 void InputBlock::setBlocked(bool blocked) {
-    if (blocked == blocked_)
+    if (blocked == blocked_) {
         return;
+    }
     blocked_ = blocked;
     // The window system hands input to the window, Qt to a widget on it, and tests and
     // assistive tools send it straight to a widget: one filter of the application's events sees
     // every way in, and costs nothing while the window takes input.
-    if (blocked_)
+    if (blocked_) {
         QCoreApplication::instance()->installEventFilter(this);
-    else
+    } else {
         QCoreApplication::instance()->removeEventFilter(this);
+    }
     QAccessible::State changed;
     changed.disabled = true;
     for (QWidget* widget : window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -77,10 +79,12 @@ bool InputBlock::blocks(const QWidget& widget) {
 }
 
 bool InputBlock::eventFilter(QObject* watched, QEvent* event) {
-    if (!isInput(event->type()))
+    if (!isInput(event->type())) {
         return false;
-    if (watched->isWidgetType())
+    }
+    if (watched->isWidgetType()) {
         return static_cast<QWidget*>(watched)->window() == &window_;
+    }
     return watched->isWindowType() && watched == window_.windowHandle();
 }
 

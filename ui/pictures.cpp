@@ -123,8 +123,9 @@ void fillHalfOutline(QPainter& painter, const QRectF& ellipse, qreal width, bool
                 last = std::max(last, row);
             }
         }
-        if (last >= first)
+        if (last >= first) {
             painter.fillRect(QRect(column, first, 1, last - first + 1), Qt::black);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "placement.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -39,8 +40,9 @@ class FrameCentring : public QObject {
     // window, Qt may find the frame's size right with all of it on the right and below.
     void centreForNewFrame() {
         const QMargins margins = frameMargins();
-        if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_)
+        if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_) {
             centre();
+        }
     }
 
   private:
@@ -73,11 +75,27 @@ class FrameCentring : public QObject {
 
 }  // namespace
 
+#ifdef Q_OS_WASM
+void centreOnScreen(QWidget& /*window*/) {}
+#else
 void centreOnScreen(QWidget& window) {
     auto* centring = window.findChild<FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
-    if (centring == nullptr)
+    if (centring == nullptr) {
         centring = new FrameCentring(window);
+    }
     centring->centre();
+}
+#endif
+
+void showWindow(QWidget& window) {
+    centreOnScreen(window);
+    // The control the window gives the focus first keeps it: Qt's platform for WebAssembly moves
+    // the focus to the first field in the chain while it shows the window.
+    const QPointer<QWidget> focus = window.focusWidget();
+    window.setVisible(true);
+    if (focus != nullptr && focus != window.focusWidget()) {
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 }  // namespace ui

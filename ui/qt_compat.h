@@ -20,6 +20,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "x_resources.h"
+
 namespace ui::compat {
 
 // The type of the result a native event filter may set: Qt 6 widened it to a pointer's size.
@@ -31,7 +33,7 @@ using NativeEventResult = long;
 
 // Where Qt's own translations are installed.
 inline QString qtTranslationsPath() {
-#if defined(Q_OS_WIN)
+#if defined(Q_OS_WIN) || defined(Q_OS_WASM)
     // Built into the program (ui/CMakeLists.txt).
     return QStringLiteral(":/qt-translations");
 #elif QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -50,12 +52,12 @@ inline QStringList fontFamilies() {
 #endif
 }
 
-// The writing systems that the faces of a family cover.
-inline QList<QFontDatabase::WritingSystem> fontWritingSystems(const QString& family) {
+// Whether an installed family has outlines, and so every size.
+inline bool isScalableFamily(const QString& family) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return QFontDatabase::writingSystems(family);
+    return QFontDatabase::isSmoothlyScalable(family);
 #else
-    return QFontDatabase().writingSystems(family);
+    return QFontDatabase().isSmoothlyScalable(family);
 #endif
 }
 
@@ -85,13 +87,19 @@ inline void scaleBrushPatterns(QPainter& painter) {
 
 // Before the application exists: windows drawn at the screen's scale (200 % as sharp as 100 %),
 // which Qt 6 always does and Qt 5 only when asked, with the scale passed through unrounded as
-// Qt 6 does.
+// Qt 6 does. The scale is the logical dpi over 96, and on X Qt 6 takes the logical dpi from the
+// X resources' Xft.dpi, else 96; Qt 5 without Xft.dpi took the screen's physical size instead
+// (100 dpi on a bare X server such as Xvfb, every box 4 % too large), so a Qt 5 build is told
+// 96 there, unless the user has set the dpi.
 inline void enableHighDpiScaling() {
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    if (!qEnvironmentVariableIsSet("QT_FONT_DPI") && !xftDpiOfDisplay()) {
+        qputenv("QT_FONT_DPI", "96");
+    }
 #endif
 }
 

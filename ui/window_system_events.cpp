@@ -2,10 +2,15 @@
 #include "window_system_events.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef STOKES_HAVE_XCB
 #include <xcb/xcb.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace ui {
@@ -44,8 +49,75 @@ Notice noticeFor(const xcb_generic_event_t& event, xcb_window_t ours) {
 }  // namespace
 #endif
 
+#ifdef Q_OS_WIN
+namespace {
+
+// Wine keeps the id of a window's X window in a property of the window of this name, from the
+// time it makes the X window until that is destroyed, by Wine or by another X client.
+constexpr wchar_t kWineXWindow[] = L"__wine_x11_whole_window";
+
+// How often a window looks for its X window under Wine.
+constexpr int kWineWindowLookMs = 500;
+
+bool runsUnderWine() {
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+}  // namespace
+#endif
+
 WindowSystemEvents::WindowSystemEvents(QWidget& window) : QObject(&window), window_(window) {
     QCoreApplication::instance()->installNativeEventFilter(this);
+#ifdef Q_OS_WIN
+    // Wine sends no message when another X client destroys a window's X window (it notes it in
+    // its own log only): the window looks for it instead, and a window found without one is
+    // reported as destroyed, as on X.
+    if (runsUnderWine()) {
+        auto* look = new QTimer(this);
+        connect(look, &QTimer::timeout, this, &WindowSystemEvents::lookForWineWindow);
+        look->start(kWineWindowLookMs);
+        // The first look comes as soon as the window is shown, so that an X window destroyed
+        // before the next one is known to have been there.
+        window.installEventFilter(this);
+    }
+#endif
+}
+
+bool WindowSystemEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Show) {
+        QMetaObject::invokeMethod(this, &WindowSystemEvents::lookForWineWindow,
+                                  Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowSystemEvents::showPaintedNow() {
+#ifdef Q_OS_WIN
+    GdiFlush();
+    // A wait of no time for no kind of message: it handles nothing, and Wine copies the pixels.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
+#endif
+}
+
+void WindowSystemEvents::lookForWineWindow() {
+#ifdef Q_OS_WIN
+    if (!window_.isVisible() || window_.internalWinId() == 0) {
+        hadWineWindow_ = false;
+        return;
+    }
+    const bool hasWineWindow =
+        GetPropW(reinterpret_cast<HWND>(window_.internalWinId()), kWineXWindow) != nullptr;
+    if (hasWineWindow) {
+        hadWineWindow_ = true;
+    } else if (hadWineWindow_) {
+        hadWineWindow_ = false;
+        emit destroyedUnderUs();
+    }
+#endif
 }
 
 WindowSystemEvents& WindowSystemEvents::of(QWidget& window) {
@@ -56,12 +128,14 @@ WindowSystemEvents& WindowSystemEvents::of(QWidget& window) {
 bool WindowSystemEvents::nativeEventFilter(const QByteArray& eventType, void* message,
                                            compat::NativeEventResult* /*result*/) {
 #ifdef STOKES_HAVE_XCB
-    if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0)
+    if (eventType != "xcb_generic_event_t" || window_.internalWinId() == 0) {
         return false;
+    }
     const Notice notice = noticeFor(*static_cast<const xcb_generic_event_t*>(message),
                                     static_cast<xcb_window_t>(window_.internalWinId()));
-    if (notice == Notice::None)
+    if (notice == Notice::None) {
         return false;
+    }
     if (notice == Notice::Destroyed) {
         // Queued: Qt's own bookkeeping of the event comes first.
         QMetaObject::invokeMethod(this, &WindowSystemEvents::destroyedUnderUs,

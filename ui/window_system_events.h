@@ -10,10 +10,12 @@ class QWidget;
 
 namespace ui {
 
-// Reports what the X server tells about one top-level window that Qt itself turns into no event
-// of its own: the window manager framing the window or changing its frame (a reparenting, a new
-// _NET_FRAME_EXTENTS, a configure or map), and the window being destroyed by another client.
-// On other platforms it reports nothing.
+// Reports what the window system tells about one top-level window that Qt itself turns into no
+// event of its own. On X: the window manager framing the window or changing its frame (a
+// reparenting, a new _NET_FRAME_EXTENTS, a configure or map), and the window being destroyed by
+// another client. Under Wine, which tells a program nothing when another X client destroys the X
+// window of one of its windows, that loss is found by looking (below). On Windows itself nothing
+// destroys a program's window from outside, and it reports nothing.
 class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -21,6 +23,12 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     // The reports about `window`, made on first use and kept for as long as `window` lives, so
     // that every part of the program that listens to them shares one filter of the X events.
     static WindowSystemEvents& of(QWidget& window);
+
+    // Puts on the screen what has been painted so far, before the program holds its thread in a
+    // pause: GDI may keep drawing back in the thread's batch, and Wine copies a window's pixels to
+    // its X window only when the thread looks for messages. Where painting reaches the screen by
+    // itself it does nothing.
+    static void showPaintedNow();
 
   signals:
     // The frame may have changed; Qt has taken the change into frameGeometry() by the time
@@ -30,14 +38,21 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     // events, though Qt still takes it for open.
     void destroyedUnderUs();
 
+  private slots:
+    // Under Wine: whether the window still has the X window Wine made for it.
+    void lookForWineWindow();
+
   private:
     explicit WindowSystemEvents(QWidget& window);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message,
                            compat::NativeEventResult* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget& window_;
     bool framePending_ = false;
+    // Under Wine: the window has had an X window since it was last shown.
+    bool hadWineWindow_ = false;
 };
 
 }  // namespace ui

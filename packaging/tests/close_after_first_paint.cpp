@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the installed program through the dynamic loader's preload list: once the
 // program's first window has painted, closes it the way its close button does and names it on
-// standard error. The program itself reads no command line and no environment, so this is how a
-// check from outside can end it as a user would.
+// standard error. The program has no option that ends it, so this is how a check from outside
+// can end it as a user would.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>

@@ -10,17 +10,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 work=$out/work
 mkdir -p "$work"
-"$here/../ensure-packages.sh" g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake \
-    ninja-build xz-utils dpkg-dev
+"$here/../ensure-packages.sh" "$here/../build-packages.txt" "$here/../windows-packages.txt"
 
 # The source package through a list of our own, so that the machine's package lists stay as
 # they are.
 apt_dir=$work/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial"
-mirror=$(grep -rh '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 |
-    awk '{print $2}' || true)
-[[ -n $mirror ]] || mirror=$(grep -h '^deb ' /etc/apt/sources.list | head -n 1 | awk '{print $2}')
-printf 'deb-src %s bookworm main\n' "$mirror" >"$apt_dir/sources.list"
+source "$here/../chroots.sh"
+printf 'deb-src %s bookworm main\n' "$(archive)" >"$apt_dir/sources.list"
 apt_options=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir")
 if [[ ! -f $work/qt6-base_6.4.2+dfsg.orig.tar.xz ]]; then

@@ -7,7 +7,7 @@
 #
 # The static Qt comes from qt6-win.tar.xz, taken from the first of these that exists and whose
 # checksum matches the .sha256 beside it: $STOKES_QT_WINDOWS_ARCHIVE, ../shared/windows/ beside
-# the clone, /work/shared/windows/, the cache (below). Without one, scripts/windows/build-qt.sh
+# the clone (where CI lays it), the cache (below). Without one, scripts/windows/build-qt.sh
 # builds it from Debian's qt6-base source into the cache (about 23 minutes on two cores, as
 # docs/packaging.md says). The cache is $STOKES_CACHE, by default ~/.cache/stokes-demo (or
 # $XDG_CACHE_HOME/stokes-demo); Qt is unpacked there once for each archive.
@@ -23,14 +23,13 @@ elif [[ ! -f build/windows/CMakeCache.txt ]]; then
     testing=(-DBUILD_TESTING=OFF)
 fi
 
-mapfile -t packages < <(grep -hv '^#' scripts/windows-packages.txt)
-scripts/ensure-packages.sh "${packages[@]}"
+scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
+    scripts/windows-packages.txt
 
 cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
 archive=""
 for candidate in ${STOKES_QT_WINDOWS_ARCHIVE:+"$STOKES_QT_WINDOWS_ARCHIVE"} \
-    "$root/../shared/windows/qt6-win.tar.xz" /work/shared/windows/qt6-win.tar.xz \
-    "$cache/qt6-win.tar.xz"; do
+    "$root/../shared/windows/qt6-win.tar.xz" "$cache/qt6-win.tar.xz"; do
     [[ -f $candidate && -f $candidate.sha256 ]] || continue
     expected=$(cut -d' ' -f1 "$candidate.sha256")
     if [[ $(sha256sum "$candidate" | cut -d' ' -f1) == "$expected" ]]; then

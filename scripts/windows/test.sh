@@ -7,15 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/windows/build.sh --tests
 
-source scripts/windows/xvfb.sh
-start_xvfb
+source scripts/x-session.sh
+x_session_start
 prefix=$(cmake -L -N build/windows | sed -n 's/^STOKES_WINE_PREFIX:PATH=//p')
 finish() {
     # Wine's processes hold the display: they end before it does.
     for folder in "$prefix" "$prefix"-regional-*; do
         [[ -d $folder ]] && WINEPREFIX=$folder wineserver --kill 2>/dev/null || true
     done
-    kill "$xvfb_pid" 2>/dev/null || true
+    x_session_stop
 }
 trap finish EXIT
 ctest --test-dir build/windows --output-on-failure --parallel "${STOKES_JOBS:-$(nproc)}" "$@"

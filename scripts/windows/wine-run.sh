@@ -3,7 +3,8 @@
 # Runs a Windows program of the build under 64-bit Wine, in a throw-away prefix of the build tree,
 # so that ctest runs the cross-built tests as it runs the native ones (CMake's
 # CMAKE_CROSSCOMPILING_EMULATOR).
-#   wine-run.sh --prefix <folder> [--regional <decimal separator>] [--log <file>] PROGRAM.exe [ARG...]
+#   wine-run.sh --prefix <folder> [--fresh-from <base prefix>] [--regional <decimal separator>]
+#               [--log <file>] [PROGRAM.exe [ARG...]]
 # The prefix is made on first use, with Windows' font names only, so that the program meets the
 # names a real Windows has: Wine's own fonts (Tahoma, MS Sans Serif as a bitmap face, ...), the
 # host's (Liberation, DejaVu) hidden from it, and two faces under the names of Windows' own:
@@ -11,27 +12,37 @@
 # successor to MS Sans Serif on its metrics, as "Microsoft Sans Serif" (Wine has neither name,
 # and its MS Sans Serif has no outlines). --regional makes a copy of the prefix whose user's
 # regional settings take that decimal separator, as Windows' Control Panel sets it. Beside the
-# prefix lies its pristine copy (<folder>-pristine), from which such copies are made. --log shows
-# a file the program writes once it has ended. Without a DISPLAY the program gets an X server of
-# its own (Xvfb), which ends with it; ctest's runs share one (scripts/windows/test.sh), since
-# every program of one prefix talks to the same Wine processes, and so to one display.
+# prefix lies its pristine copy (<folder>-pristine), from which such copies are made.
+# --fresh-from makes <folder> anew, before the program runs, as a copy of the base prefix's
+# pristine copy (the base is made first if need be): a prefix of its own for a check that changes
+# it, as an install does; without a program that is all it does. --log shows a file the program
+# writes once it has ended. Without a DISPLAY the program gets an X display of its own
+# (scripts/x-session), which ends with it; ctest's runs share one (scripts/windows/test.sh),
+# since every program of one prefix talks to the same Wine processes, and so to one display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prefix="" regional="" log=""
+prefix="" regional="" log="" fresh_from=""
 while (($#)); do
     case $1 in
         --prefix) prefix=$2; shift 2 ;;
+        --fresh-from) fresh_from=$2; shift 2 ;;
         --log) log=$2; shift 2 ;;
         --regional) regional=$2; shift 2 ;;
         *) break ;;
     esac
 done
-[[ -n $prefix && $# -ge 1 ]] || {
-    echo "usage: wine-run.sh --prefix <folder> [--regional <separator>] PROGRAM.exe [ARG...]" >&2
+[[ -n $prefix && ($# -ge 1 || -n $fresh_from) ]] || {
+    echo "usage: wine-run.sh --prefix <folder> [--fresh-from <base>] [--regional <separator>]" \
+        "[--log <file>] [PROGRAM.exe [ARG...]]" >&2
     exit 2
 }
-mkdir -p "$(dirname "$prefix")"
-prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
+absolute() {
+    mkdir -p "$(dirname "$1")"
+    echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+prefix=$(absolute "$prefix")
+base=$prefix
+[[ -z $fresh_from ]] || base=$(absolute "$fresh_from")
 
 export WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and Wine would offer to download them.
@@ -41,9 +52,9 @@ export FONTCONFIG_FILE=$here/fonts-wine.conf
 
 own_display=""
 if [[ -z ${DISPLAY-} ]]; then
-    source "$here/xvfb.sh"
-    start_xvfb
-    own_display=$xvfb_pid
+    source "$here/../x-session.sh"
+    x_session_start
+    own_display=yes
 fi
 
 # Made once, under a lock, since ctest starts several tests at a time.
@@ -68,8 +79,12 @@ make_prefix() { # folder
 }
 (
     flock 9
-    [[ -f $prefix/.ready ]] || make_prefix "$prefix"
-) 9>"$prefix.lock"
+    [[ -f $base/.ready ]] || make_prefix "$base"
+) 9>"$base.lock"
+if [[ -n $fresh_from ]]; then
+    rm -rf "$prefix"
+    cp -a "$base-pristine" "$prefix"
+fi
 
 if [[ -n $regional ]]; then
     copy=$prefix-regional-$(printf %s "$regional" | od -An -tx1 | tr -d ' \n')
@@ -91,11 +106,13 @@ export WINEPREFIX=$prefix
 # Wine: the test asks for a file (-o <file>,txt), which is shown here.
 [[ -z $log ]] || rm -f "$log"
 status=0
-wine "$@" || status=$?
+if (($#)); then
+    wine "$@" || status=$?
+fi
 if [[ -n $own_display ]]; then
     # What the program started (an uninstaller's copy of itself) ends before the display does.
     wineserver --wait 2>/dev/null || true
-    kill "$own_display" 2>/dev/null || true
+    x_session_stop
 fi
 [[ -z $log || ! -f $log ]] || cat "$log"
 exit "$status"

@@ -7,6 +7,7 @@ input again."""
 import ctypes
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -78,6 +79,73 @@ class WindowMessages:
     def set_undecorated(self, window, undecorated):
         self._send(window, self.state, [1 if undecorated else 0, self.undecorated, 0, 2],
                    self.root)
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class Screen:
+    """Reads pixels of the screen straight from the X server, in about a millisecond, so that a
+    picture shown for an eighth of a second is seen."""
+
+    def __init__(self):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XFree.argtypes = [ctypes.c_void_p]
+        self.display = self.x.XOpenDisplay(None)
+        self.root = self.x.XDefaultRootWindow(self.display)
+
+    def red_corner(self, left, top, width, height):
+        """The upper left corner of the pure red pixels in the box, relative to it, or None."""
+        image = self.x.XGetImage(self.display, self.root, left, top, width, height,
+                                 0xFFFFFFFF, 2)  # ZPixmap: 32 bits a pixel, blue first
+        row = image.contents.bytes_per_line
+        data = ctypes.string_at(image.contents.data, row * height)
+        self.x.XFree(image.contents.data)
+        self.x.XFree(image)
+        # Blue, green, red: pure red.
+        red = [(x, y) for y in range(height) for x in range(width)
+               if data[y * row + 4 * x:y * row + 4 * x + 3] == b"\x00\x00\xff"]
+        return (min(x for x, _ in red), min(y for _, y in red)) if red else None
+
+
+def ok_corner_box(d, about):
+    """A box around the released OK's upper left corner, at 384, 224 in About's client area,
+    which is at 4, 4 in the box."""
+    x, y = d.client_geometry(about)[:2]
+    return (x + 380, y + 220, 12, 12)
+
+
+def ok_press_seen(d, about, ok, closed):
+    """Clicks OK and watches its corner until About has closed: the press moves it 2 pixels right
+    and down for an eighth of a second before the window closes. `ok` is the place clicked in
+    About, `closed` tells when About has closed. The positions seen, in order."""
+    screen = Screen()
+    box = ok_corner_box(d, about)
+    d.wait_for(lambda: screen.red_corner(*box) == (4, 4), 10, "About shows OK")
+    seen = []
+    clicker = subprocess.Popen(["xdotool", "mousemove", "--window", str(about), str(ok[0]),
+                                str(ok[1]), "click", "1"])
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        corner = screen.red_corner(*box)
+        if not seen or seen[-1] != corner:
+            seen.append(corner)
+        if clicker.poll() is not None and closed():
+            break
+    clicker.wait()
+    return seen
 
 
 def centring_error(d, window):
@@ -296,6 +364,48 @@ def check_destroyed_main_ends_program(d, program, main, about_open):
                   % (" while About is open" if about_open else "", status))
 
 
+def check_no_result_message_holds_close(d, program, main, closer):
+    """Start without a result (a distance beyond the double range) opens a window-modal message:
+    the main window refuses to close while it is open, as a window behind a modal dialog does on
+    Windows, and closes once the message is answered."""
+    _, _, width, height = d.client_geometry(main)
+    menu_bar = height - 488
+    # The field L (6600, 2880 twips) and "Старт" (5880, 4080), in the window's pixels.
+    d.xdotool("mousemove", "--window", main, 440 + 40, menu_bar + 192 + 9, "click", "1")
+    d.xdotool("key", "--clearmodifiers", "ctrl+a")
+    d.xdotool("type", "1E400")
+    d.xdotool("mousemove", "--window", main, 392 + 50, menu_bar + 272 + 11, "click", "1")
+    messages = []
+
+    def message_shown():
+        # It bears the main window's title.
+        messages[:] = [w for w in d.windows(program.pid)
+                       if w != main and MAIN_TITLE in d.title(w)]
+        return bool(messages)
+
+    d.wait_for(message_shown, 5, "the no-result message appears")
+    for attempt in range(3):
+        closer.send(main)
+        time.sleep(0.3)
+        desktop.check(program.alive() and main in d.windows(program.pid),
+                      "close request %d to the main window while the no-result message is "
+                      "open is refused" % (attempt + 1))
+    d.wait_for(lambda: d.active() == messages[0], 5, "the message is active")
+    d.xdotool("key", "Return")
+    d.wait_for(lambda: not message_shown(), 5, "Return answers the message")
+    closer.send(main)
+    desktop.check(program.wait(5) == 0,
+                  "the main window closes after the message is answered (exit status 0)")
+
+
+def check_ok_press_reaches_screen(d, program, about):
+    """The pressed OK is on the screen before About closes, not only painted."""
+    # The middle of OK, at 5760, 3360 twips, 345 x 285.
+    seen = ok_press_seen(d, about, (395, 233), lambda: about not in d.windows(program.pid))
+    desktop.check((6, 6) in seen, "the pressed OK, 2 pixels right and down, reaches the screen "
+                                  "before About closes (its corner was seen at %s)" % seen)
+
+
 def start(d, program_path):
     program = d.start(program_path)
     main_window = d.window(MAIN_TITLE, program.pid)
@@ -316,6 +426,7 @@ def main():
         about = check_clicks_bring_about_forward(d, program, main_window, shots)
         check_minimised_about_comes_back(d, program, main_window, about)
         check_close_requests_to_main_refused(d, program, main_window, about, closer)
+        check_ok_press_reaches_screen(d, program, about)
         program.kill()
 
         program, main_window = start(d, program_path)
@@ -333,6 +444,10 @@ def main():
 
         program, main_window = start(d, program_path)
         check_destroyed_main_ends_program(d, program, main_window, about_open=False)
+        program.kill()
+
+        program, main_window = start(d, program_path)
+        check_no_result_message_holds_close(d, program, main_window, closer)
         program.kill()
 
         # Last: it replaces the window manager.

@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The real program in a real X session: Xvfb with the openbox window manager, and when asked the
 accessibility bus, for the checks that offscreen Qt cannot make (stacking, activation, closing,
-what a screen reader reads).
+what a screen reader reads). Its Session is also the private X display of every script that
+needs one (scripts/x-session).
 
 A check script is run by ctest as `/usr/bin/python3 <script> <program>`; it exits 77, which ctest
 counts as skipped, when a tool it needs is missing, and says which.
 """
 
+import ctypes
 import os
+import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -85,14 +89,151 @@ class Program:
             self.process.wait()
 
 
-class Desktop:
-    """Xvfb on a free display with openbox on it; with accessibility, the script runs again
-    inside a D-Bus session of its own, where the accessibility bus starts on demand."""
+# How long a start-up step may take: on a fresh machine under load, Xvfb and openbox have been
+# seen to need more than 10 s. The time each step took is reported, so that a slow start shows.
+START_TIMEOUT = 30
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def end_with_parent():
+    """Run in a child between fork and exec: the kernel stops the child when the harness ends,
+    even when the harness is killed outright (a ctest timeout) and cannot stop it itself."""
+    _libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def _exit_on_signal(number, frame):
+    # A clean exit, so that every `with` and `finally` on the way out runs.
+    sys.exit(128 + number)
+
+
+class Session:
+    """An X display of its own: Xvfb on a display number it picks itself, a runtime folder of its
+    own (XDG_RUNTIME_DIR) and, with `window_manager`, openbox managing the screen. Whatever it
+    starts it stops on every way out: a normal end, an exception, a failed start, SIGTERM or
+    SIGHUP, and its own death (its children end with it)."""
+
+    def __init__(self, window_manager=True, size="1024x768"):
+        self.with_window_manager = window_manager
+        self.size = size
+        self.display = None
+        self.environment = {}
+        self.window_manager = None
+        self._processes = []
+        self._work = None
+
+    def __enter__(self):
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            if signal.getsignal(number) == signal.SIG_DFL:
+                signal.signal(number, _exit_on_signal)
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._stop()
+        return False
+
+    def _start(self):
+        self._work = tempfile.mkdtemp(prefix="stokes-x-")
+        runtime = os.path.join(self._work, "runtime")
+        os.mkdir(runtime, 0o700)
+        log_path = os.path.join(self._work, "xvfb.log")
+        started = time.monotonic()
+        # Xvfb picks a free display itself and names it, so that sessions run side by side never
+        # take the same one.
+        read_end, write_end = os.pipe()
+        try:
+            with open(log_path, "w") as log:
+                self._processes.append(subprocess.Popen(
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size + "x24",
+                     "-nolisten", "tcp"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                    pass_fds=(write_end,), preexec_fn=end_with_parent,
+                ))
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end) as named:
+            ready, _, _ = select.select([named], [], [], START_TIMEOUT)
+            number = named.readline().strip() if ready else ""
+        if not number.isdigit():
+            with open(log_path) as log:
+                said = log.read().split("\n")
+            # Its end of the pipe closed without a number: it is ending.
+            why = "it ended" if ready else "no display named within %g s" % START_TIMEOUT
+            raise Failure("Xvfb did not start (%s): %s"
+                          % (why, " / ".join(line for line in said[-4:] if line)))
+        self.display = ":" + number
+        self.environment = {"DISPLAY": self.display, "XDG_RUNTIME_DIR": runtime}
+        report = "X display %s ready in %.2f s" % (self.display, time.monotonic() - started)
+        if self.with_window_manager:
+            started = time.monotonic()
+            # The window manager's process, for a check that pauses it to play a slow one.
+            self.window_manager = self._spawn(["openbox"])
+            self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK") is not None,
+                          START_TIMEOUT, "openbox manages the screen")
+            report += ", openbox managing it after %.2f s" % (time.monotonic() - started)
+        print(report, file=sys.stderr, flush=True)
+
+    def _spawn(self, command):
+        process = subprocess.Popen(
+            command, env=dict(os.environ, **self.environment), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=end_with_parent,
+        )
+        self._processes.append(process)
+        return process
+
+    def _stop(self):
+        while self._processes:
+            process = self._processes.pop()
+            if process.poll() is None:
+                process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        if self._work:
+            shutil.rmtree(self._work, ignore_errors=True)
+            self._work = None
+
+    def root_property(self, name):
+        output = subprocess.run(
+            ["xprop", "-root", name], env=dict(os.environ, **self.environment),
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+        ).stdout
+        if "#" not in output and "=" not in output:
+            return None
+        return output.split("#", 1)[-1] if "#" in output else output.split("=", 1)[-1]
+
+    def set_root_property(self, name, text):
+        """Sets a text property of the root window, as xrdb sets the resources; None deletes it."""
+        change = ["-remove", name] if text is None else ["-f", name, "8s", "-set", name, text]
+        subprocess.run(["xprop", "-root", *change], env=dict(os.environ, **self.environment),
+                       check=True)
+
+    def wait_for(self, condition, timeout=5, what="the condition holds"):
+        deadline = time.monotonic() + timeout
+        while True:
+            if condition():
+                return
+            if time.monotonic() > deadline:
+                raise Failure("timed out after %g s waiting until %s" % (timeout, what))
+            time.sleep(0.02)
+
+
+class Desktop(Session):
+    """A session with openbox for the checks of this process, whose DISPLAY and XDG_RUNTIME_DIR
+    become the session's. With accessibility, the script runs again inside a D-Bus session of its
+    own, where the accessibility bus starts on demand."""
 
     def __init__(self, accessibility=False, size="1024x768"):
         require("Xvfb", "openbox", "xdotool", "xprop")
+        super().__init__(window_manager=True, size=size)
         self.accessibility = accessibility
-        self.size = size
         if accessibility:
             require("dbus-run-session")
             require_module("pyatspi")
@@ -102,65 +243,55 @@ class Desktop:
                     "dbus-run-session",
                     ["dbus-run-session", "--", sys.executable] + sys.argv,
                 )
-        self._processes = []
         self._programs = []
 
-    def __enter__(self):
-        self._work = tempfile.mkdtemp(prefix="stokes-desktop-")
-        runtime = os.path.join(self._work, "runtime")
-        os.mkdir(runtime, 0o700)
-        os.environ["XDG_RUNTIME_DIR"] = runtime
-        # Xvfb picks a free display itself and names it, so that checks run side by side never
-        # take the same one.
-        read_end, write_end = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size + "x24",
-             "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            pass_fds=(write_end,),
-        )
-        os.close(write_end)
-        self._processes.append(server)
-        with os.fdopen(read_end) as named:
-            display = named.readline().strip()
-        if not display.isdigit():
-            raise Failure("Xvfb did not start")
-        number = int(display)
-        os.environ["DISPLAY"] = ":%d" % number
+    def _start(self):
+        super()._start()
+        os.environ.update(self.environment)
         os.environ.pop("QT_QPA_PLATFORM", None)
-        # The window manager's process, for a check that pauses it to play a slow one.
-        self.window_manager = subprocess.Popen(
-            ["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        if self.accessibility:
+            self._screen_reader_on()
+
+    def _screen_reader_on(self):
+        """As in a screen reader user's session: the accessibility bus started for this display,
+        with its socket in this session's runtime folder (not in a folder that sessions side by
+        side would share), and its flag saying that a screen reader runs, which is what a program
+        looks at; no variable forces the program's bridge on."""
+        from gi.repository import Gio, GLib
+
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        bus.call_sync(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "UpdateActivationEnvironment", GLib.Variant("(a{ss})", (self.environment,)),
+            None, Gio.DBusCallFlags.NONE, START_TIMEOUT * 1000, None,
         )
-        self._processes.append(self.window_manager)
-        self.wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK") is not None,
-                      timeout=10, what="openbox manages the screen")
-        return self
+        bus.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+            GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                   GLib.Variant("b", True))),
+            None, Gio.DBusCallFlags.NONE, START_TIMEOUT * 1000, None,
+        )
 
     def replace_window_manager(self, windows):
         """Starts another openbox with --replace, as a user who restarts the window manager does,
         and waits until it manages the screen in place of the first and has framed `windows`
         anew."""
-        before = self._root_property("_NET_SUPPORTING_WM_CHECK")
+        before = self.root_property("_NET_SUPPORTING_WM_CHECK")
         frames = {window: self.parent(window) for window in windows}
-        replacement = subprocess.Popen(
-            ["openbox", "--replace"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
-        )
-        self._processes.append(replacement)
+        replacement = self._spawn(["openbox", "--replace"])
         try:
-            self.window_manager.wait(10)
+            self.window_manager.wait(START_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise Failure("the first openbox did not give the screen up")
         self.window_manager = replacement
         self.wait_for(
-            lambda: self._root_property("_NET_SUPPORTING_WM_CHECK") not in (None, before),
-            timeout=10, what="the new openbox manages the screen",
+            lambda: self.root_property("_NET_SUPPORTING_WM_CHECK") not in (None, before),
+            timeout=START_TIMEOUT, what="the new openbox manages the screen",
         )
         root = self.root_window()
         self.wait_for(
             lambda: all(self.parent(w) not in (frame, root) for w, frame in frames.items()),
-            timeout=10, what="the new openbox frames the windows",
+            timeout=START_TIMEOUT, what="the new openbox frames the windows",
         )
 
     def _tree(self, which, key):
@@ -180,24 +311,18 @@ class Desktop:
     def root_window(self):
         return self._tree(["-root"], "Root window id:")
 
-    def __exit__(self, *exc):
+    def _stop(self):
         for program in self._programs:
             program.kill()
-        for process in reversed(self._processes):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        shutil.rmtree(self._work, ignore_errors=True)
-        return False
+        self._programs = []
+        super()._stop()
 
     def start(self, program, *arguments, env=None):
         environment = dict(os.environ)
         environment.pop("QT_QPA_PLATFORM", None)
+        # The bus's flag alone turns the program's accessibility on.
+        environment.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         environment.setdefault("LANG", "C.UTF-8")
-        if self.accessibility:
-            environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         environment.update(env or {})
         started = Program(subprocess.Popen([program, *arguments], env=environment))
         self._programs.append(started)
@@ -211,7 +336,7 @@ class Desktop:
 
     def windows(self, pid):
         """The visible client windows of a process."""
-        output = self.xdotool("search", "--onlyvisible", "--pid", pid, "--name", "")
+        output = self.xdotool("search", "--all", "--onlyvisible", "--pid", pid, "--name", "")
         return [int(w) for w in output.split()]
 
     def title(self, window):
@@ -228,14 +353,6 @@ class Desktop:
         self.wait_for(appeared, timeout, "a window titled %r appears" % title)
         return found[0]
 
-    def _root_property(self, name):
-        output = subprocess.run(
-            ["xprop", "-root", name], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True
-        ).stdout
-        if "#" not in output and "=" not in output:
-            return None
-        return output.split("#", 1)[-1] if "#" in output else output.split("=", 1)[-1]
-
     def _ids(self, text):
         ids = []
         for part in (text or "").replace(",", " ").split():
@@ -247,10 +364,10 @@ class Desktop:
 
     def stacking(self):
         """Client windows from bottom to top."""
-        return self._ids(self._root_property("_NET_CLIENT_LIST_STACKING"))
+        return self._ids(self.root_property("_NET_CLIENT_LIST_STACKING"))
 
     def active(self):
-        ids = self._ids(self._root_property("_NET_ACTIVE_WINDOW"))
+        ids = self._ids(self.root_property("_NET_ACTIVE_WINDOW"))
         return ids[0] if ids else None
 
     def _window_property(self, window, name):
@@ -293,15 +410,6 @@ class Desktop:
     def screen_size(self):
         width, height = self.size.split("x")
         return (int(width), int(height))
-
-    def wait_for(self, condition, timeout=5, what="the condition holds"):
-        deadline = time.monotonic() + timeout
-        while True:
-            if condition():
-                return
-            if time.monotonic() > deadline:
-                raise Failure("timed out waiting until " + what)
-            time.sleep(0.02)
 
     def paste(self, text):
         """Puts the text on the clipboard and presses Ctrl+V in the focused window."""

@@ -119,12 +119,55 @@ def top_window(app, name):
     return None
 
 
+def client_area_read():
+    """What a screen reader meets in the client area, in the order it is offered: the role, the
+    name and the description, the same on every release. (Roles are compared as roles: the
+    bridges name the same one "push button" or "button".)"""
+    import pyatspi
+
+    label, text = pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT
+    combo_box, button = pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PUSH_BUTTON
+    return [
+        (label, "L", "Расстояние между метками, м"),
+        (label, "Параметры:", ""),
+        (label, "Диаметр дробинки (м):", ""),
+        (label, "Дробинка из:", ""),
+        (label, "Изучаемая жидкость :", ""),
+        (label, "Расстояние между метками (м):", ""),
+        (label, "Эксперимент проводится при t = 18 С", ""),
+        (label, "Время :", ""),
+        (label, "Вязкость : ", ""),
+        (label, "", "Время падения, с"),
+        (label, "", "Вязкость, Па·с"),
+        (label, "сек.", ""),
+        (label, "Результат:", ""),
+        (label, "00:00", "Секундомер"),
+        (text, "Диаметр дробинки, измерение 1, м", ""),
+        (text, "Диаметр дробинки, измерение 2, м", ""),
+        (text, "Диаметр дробинки, измерение 3, м", ""),
+        (combo_box, "Свинец", ""),
+        (combo_box, "Глицерин", ""),
+        (text, "Расстояние между метками, м", ""),
+        (button, "Другие материалы", ""),
+        (button, "Другие жидкости", ""),
+        (button, "Старт", ""),
+        (button, "Сброс", ""),
+    ]
+
+
 def check_main_window(frame):
     desktop.check(frame.getRoleName() == "frame", "main window: " + describe(frame))
     canvas = [n for n in children(frame) if n.getRoleName() == "filler"]
     desktop.check(len(canvas) == 1, "main window: one client area, found %d" % len(canvas))
     for node in children(canvas[0]) if canvas else []:
         desktop.check(showing(node), "a control that is not shown is offered: " + describe(node))
+    read = [(n.getRole(), n.name, n.description) for n in children(canvas[0])] if canvas else []
+    expected = client_area_read()
+    wrong = ["%d: %s instead of %s" % (at, got, wanted)
+             for at, (got, wanted) in enumerate(zip(read + [None] * len(expected), expected))
+             if got != wanted]
+    desktop.check(read == expected, "the client area reads otherwise: %s, and after them %s"
+                                    % (wrong, read[len(expected):]))
     for node in nodes(frame):
         desktop.check(
             node.name != "Средний диаметр дробинки, м",
@@ -176,6 +219,42 @@ class Events:
         while self._context.iteration(False):
             pass
         return True
+
+
+def client_area(frame):
+    """The main window's client area under its menu bar, as a screen reader has it: (x, y, width,
+    height) in the program's logical pixels, which are the screen's at 96 dpi."""
+    canvas = [n for n in children(frame) if n.getRoleName() == "filler"]
+    if not canvas:
+        return None
+    box = canvas[0].queryComponent().getExtents(0)
+    return box.x, box.y, box.width, box.height
+
+
+def check_window_size_follows_xft_dpi(d, program_path, main_id, frame):
+    """The client area is the design's 628 × 488 pixels at 96 dpi. Xvfb reports 100 dpi (its
+    screen's size in millimetres), which must not scale the window: without Xft.dpi in the X
+    resources the logical dpi is 96; with Xft.dpi the window scales by it over 96."""
+    area = client_area(frame)
+    _, top, width, height = d.client_geometry(main_id)
+    # The window holds the menu bar and, below it to the window's bottom, the client area.
+    desktop.check(
+        area is not None and area[2:] == (628, 488) and width == 628
+        and height == area[1] - top + 488,
+        "with no Xft.dpi the window is %d × %d with the client area %s under its menu bar, "
+        "not 628 wide with 628 × 488 under the menu bar" % (width, height, area),
+    )
+    for dpi, scaled_width in ((144, 942),):
+        d.set_root_property("RESOURCE_MANAGER", "Xft.dpi:\t%d\n" % dpi)
+        scaled = d.start(program_path)
+        try:
+            window = d.window("Демонстрация", pid=scaled.pid)
+            width = d.client_geometry(window)[2]
+            desktop.check(width == scaled_width, "at Xft.dpi %d the window is %d wide, not %d"
+                                                 % (dpi, width, scaled_width))
+        finally:
+            scaled.kill()
+            d.set_root_property("RESOURCE_MANAGER", None)
 
 
 def check_context_menu(d, events, frame):
@@ -320,6 +399,7 @@ def main(program):
         print_tree(frame, "main window")
 
         stopwatch, help_item = check_main_window(frame)
+        check_window_size_follows_xft_dpi(d, program, main_id, frame)
         check_context_menu(d, events, frame)
 
         if stopwatch is not None:

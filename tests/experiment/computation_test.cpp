@@ -251,6 +251,9 @@ TEST(Computation, StartWithoutAResultLeavesNothingTicking) {
     }
 }
 
+// Start is defined as these writes in this order: the stopwatch's timer on, the ball at its start,
+// the ball's timer on with its interval, the distance beside the tube; then the computation's mean
+// diameter, viscosity and fall time; then «Сброс» enabled before «Старт» is disabled.
 TEST(Computation, WritesItsResultsInOrderBetweenTheRunControlSteps) {
     Form1 form;
     form.form1_Load();

@@ -135,6 +135,9 @@ TEST_F(Run, ResetAfterLandingKeepsInputsDistanceAndMean) {
     EXPECT_EQ(form.time.Interval.get(), 62);
 }
 
+// Reset is defined as these eleven writes in this order, each of which a listener hears: the
+// stopwatch's digits from the tens of minutes down, its timer before the ball's, the ball back at
+// its rest, «Старт» enabled before «Сброс» is disabled, and last the viscosity and the fall time.
 TEST_F(Run, ResetWritesInItsOrder) {
     form.ro1.Text = "Медь";  // never lands
     form.k1_Click();

@@ -32,8 +32,9 @@ class PaintPlaces : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             places.append(static_cast<QWidget*>(watched)->pos());
+        }
         return false;
     }
 };
@@ -115,8 +116,9 @@ class AboutWindowTest : public QObject {
     void shouldStackTheControlsFromBackToFront() {
         QStringList names;
         for (const QWidget* child :
-             about_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+             about_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             names << child->objectName();
+        }
         const QStringList design{"Форма1", "Изображение2", "Метка6", "Label2", "Label1",
                                  "ok",     "Метка2",       "Метка3", "Метка4", "Метка5",
                                  "Метка9", "Line1",        "Label3", "Line2"};
@@ -151,10 +153,11 @@ class AboutWindowTest : public QObject {
         QFETCH(bool, sizedToText);
         const auto* control = about_->findChild<QWidget*>(name);
         QVERIFY(control);
-        if (sizedToText)
+        if (sizedToText) {
             QCOMPARE(control->pos(), box.topLeft());
-        else
+        } else {
             QCOMPARE(control->geometry(), box);
+        }
     }
 
     void shouldShowEveryTextWholeInItsBox_data() {
@@ -195,8 +198,9 @@ class AboutWindowTest : public QObject {
             inside = button->rect().adjusted(1, 1, -1, -1);
         }
         QVERIFY(control);
-        if (!text.isNull())
+        if (!text.isNull()) {
             QCOMPARE(shown, text);
+        }
         QVERIFY(!shown.isEmpty());
         const QRect needed =
             control->fontMetrics().boundingRect(inside, Qt::TextWordWrap | alignment, shown);
@@ -221,8 +225,9 @@ class AboutWindowTest : public QObject {
 
     void shouldTakeNoKeyboardFocus() {
         QCOMPARE(about_->focusPolicy(), Qt::NoFocus);
-        for (const QWidget* child : about_->findChildren<QWidget*>())
+        for (const QWidget* child : about_->findChildren<QWidget*>()) {
             QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
+        }
         QCOMPARE(QApplication::focusWidget(), nullptr);
     }
 
@@ -428,8 +433,9 @@ class AboutWindowTest : public QObject {
                 const QColor pixel = picture.pixelColor(x, y);
                 QVERIFY2(pixel.green() == 0 && pixel.blue() == 0,
                          qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
-                if (pixel.red() == 255)
+                if (pixel.red() == 255) {
                     ++redPixels;
+                }
             }
         }
         QVERIFY(redPixels > 0);
@@ -454,9 +460,11 @@ class AboutWindowTest : public QObject {
         QVERIFY(label);
         const QImage picture = about_->grab(label->geometry()).toImage();
         bool found = false;
-        for (int y = 0; y < picture.height() && !found; ++y)
-            for (int x = 0; x < picture.width() && !found; ++x)
+        for (int y = 0; y < picture.height() && !found; ++y) {
+            for (int x = 0; x < picture.width() && !found; ++x) {
                 found = picture.pixelColor(x, y) == colour;
+            }
+        }
         QVERIFY(found);
     }
 
@@ -493,9 +501,11 @@ class AboutWindowTest : public QObject {
         const QImage title =
             about.grab(about.findChild<QLabel*>(QStringLiteral("Label3"))->geometry()).toImage();
         bool drawn = false;
-        for (int y = 0; y < title.height() && !drawn; ++y)
-            for (int x = 0; x < title.width() && !drawn; ++x)
+        for (int y = 0; y < title.height() && !drawn; ++y) {
+            for (int x = 0; x < title.width() && !drawn; ++x) {
                 drawn = title.pixelColor(x, y) == shown;
+            }
+        }
         QVERIFY(drawn);
     }
 
@@ -543,8 +553,9 @@ class AboutWindowTest : public QObject {
     QAccessibleInterface* screenReaderChild(const QObject* control) const {
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(about_);
         for (int i = 0; i < window->childCount(); ++i) {
-            if (window->child(i)->object() == control)
+            if (window->child(i)->object() == control) {
                 return window->child(i);
+            }
         }
         return nullptr;
     }

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The check each window's table passes when it compiles: rows that would bind a control to the
-// wrong part of the store, or break the focus order, are caught before the window is built.
+// The check the main window's table passes when it compiles: rows that would bind a control to
+// the wrong part of the store, or break the focus order, are caught before the window is built.
 
 #include <QtTest>
 
-#include "ui/design.h"
+#include "ui/form1_design.h"
 
 using experiment::Form1;
-using ui::design::Control;
-using ui::design::isWellFormed;
-using ui::design::Kind;
+using ui::form1_design::Control;
+using ui::form1_design::isWellFormed;
+using ui::form1_design::Kind;
 
 namespace {
 
@@ -40,6 +40,9 @@ constexpr Case kCases[] = {
     {"a fixed label without a name",
      false,
      {{.kind = Kind::Label, .text = "Параметры:"}, kStart, kFirstDiameter}},
+    {"a stopwatch digit that shows a text box",
+     false,
+     {kLabel, kStart, {.kind = Kind::StopwatchLabel, .shows = &Form1::r1}}},
     {"a line that shows the store's label",
      false,
      {{.kind = Kind::Line, .shows = &Form1::l1}, kStart, kFirstDiameter}},

@@ -47,6 +47,10 @@ class Form1WindowFixture {
         return dynamic_cast<ui::DrawnBall*>(canvas()->findChild<QObject*>(QStringLiteral("bal")));
     }
 
+    // The pixels of the disc the window draws for a ball whose top is at `top` pixels: the
+    // ball's box is 255 twips wide from 1440 and 135 high, so the disc is 9 pixels across from 100.
+    static QRect ballDiscAt(int top) { return {100, top, 9, 9}; }
+
     std::unique_ptr<experiment::Form1> form;
     std::unique_ptr<ui::Form1Window> window;
 };

@@ -186,7 +186,7 @@ void Form1WindowRunTest::shouldLandBallOnRealTimers() {
     QVERIFY(QTest::qWaitFor([&] { return form.bal.Top == 6720.0F; }, 5000));
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.ball()->top(), 6720.0);
+    QCOMPARE(fixture_.ball()->bounds(), fixture_.ballDiscAt(448));
     // The stopwatch stays as the landing left it.
     for (const experiment::Label* digit :
          {&form.desminut, &form.minut, &form.dessecund, &form.secund}) {
@@ -220,7 +220,7 @@ void Form1WindowRunTest::shouldReturnToReadyOnReset() {
 
     QVERIFY(!timer("time")->isActive());
     QVERIFY(!timer("time2")->isActive());
-    QCOMPARE(fixture_.ball()->top(), 720.0);
+    QCOMPARE(fixture_.ball()->bounds(), fixture_.ballDiscAt(48));
     for (const char* zero : {"desminut", "minut", "dessecund", "secund", "v", "t"}) {
         QCOMPARE(shownText(find(zero)), QStringLiteral("0"));
     }
@@ -237,7 +237,14 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
 
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
+    // On Windows About is owned by the main window and modal to it; elsewhere a window of its own.
+#ifdef Q_OS_WIN
+    QCOMPARE(about->parentWidget(), fixture_.window.get());
+    QCOMPARE(about->windowModality(), Qt::WindowModal);
+#else
     QVERIFY(about->parentWidget() == nullptr);
+    QCOMPARE(about->windowModality(), Qt::NonModal);
+#endif
     QVERIFY(!fixture_.takesInput());
     QVERIFY(!form.form1.Enabled);
     // The run goes on behind the About window.
@@ -374,7 +381,11 @@ void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(about));
+#ifdef Q_OS_WIN
+    QCOMPARE(about->windowHandle()->transientParent(), fixture_.window->windowHandle());
+#else
     QVERIFY(about->windowHandle()->transientParent() == nullptr);
+#endif
     if (minimised) {
         about->showMinimized();
         QVERIFY(QTest::qWaitFor([&] { return about->isMinimized(); }));
@@ -423,14 +434,23 @@ void Form1WindowRunTest::shouldReportStartWithoutResult_data() {
         << "Свинец"
         << "Глицерин"
         << "1" << false
-        << "Время падения не вычислено: средний диаметр дробинки равен нулю или слишком мал." +
+        << "Время падения не вычислено: средний диаметр дробинки равен нулю или слишком мал. "
+           "Дробную часть отделяйте точкой, например 0.004." +
+               then;
+    QTest::newRow("diameters typed with a comma")
+        << "0,004"
+        << "Свинец"
+        << "Глицерин"
+        << "1" << false
+        << "Время падения не вычислено: средний диаметр дробинки равен нулю или слишком мал. "
+           "Дробную часть отделяйте точкой, например 0.004." +
                then;
     QTest::newRow("material and liquid unknown")
         << "0.004"
         << "Медь"
         << "Вода"
         << "1" << true
-        << "Время падения не вычислено: плотности дробинки и жидкости равны: выберите "
+        << "Время падения не вычислено: материал дробинки и жидкость неизвестны: выберите "
            "материал и жидкость из списков." +
                then;
     QTest::newRow("liquid unknown before the first Reset")

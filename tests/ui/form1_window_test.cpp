@@ -404,7 +404,7 @@ void Form1WindowTest::shouldKeepTypedNameOutOfList() {
 namespace {
 
 template <typename Row, std::size_t N>
-QStringList namesOf(const std::array<Row, N>& rows) {
+QStringList namesOf(const Row (&rows)[N]) {
     QStringList names;
     for (const Row& row : rows) {
         names.append(QString::fromStdString(std::string(row.name)));

@@ -14,6 +14,7 @@
 #include "tests/support/tick_driver.h"
 #include "ui/about_window.h"
 #include "ui/form1_canvas.h"
+#include "ui/twips.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ void HostileWindowTest::shouldStayResponsiveWithAMegabyteDistance() {
     for (int tick = 0; tick < 5 && form.time.Enabled; ++tick) {
         form.time_Timer();
     }
-    QCOMPARE(fixture_.ball()->top(), static_cast<double>(form.bal.Top.get()));
+    QCOMPARE(fixture_.ball()->bounds(), fixture_.ballDiscAt(ui::roundedPixels(form.bal.Top)));
     // Drawn, the window shows the ball where the store has it, and the beginning of the
     // megabyte in blue inside the box of `l1` (x 176 to 208, y 256 to 280).
     const QImage shown = fixture_.canvas()->grab().toImage();
@@ -306,7 +307,7 @@ void HostileWindowTest::shouldPlayAWholeRunBehindTheAboutWindow() {
     }
     QCOMPARE(driver.ballTicks(), 146);
     QCOMPARE(form.bal.Top.get(), 6720.0F);
-    QCOMPARE(fixture_.ball()->top(), 6720.0);
+    QCOMPARE(fixture_.ball()->bounds(), fixture_.ballDiscAt(448));
     QCOMPARE(shownText(find("secund")), QStringLiteral("9"));
 
     aboutWindows().front()->close();

@@ -15,6 +15,15 @@
 
 namespace {
 
+// The writing systems that the faces of a family cover.
+QList<QFontDatabase::WritingSystem> writingSystemsOf(const QString& family) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QFontDatabase::writingSystems(family);
+#else
+    return QFontDatabase().writingSystems(family);
+#endif
+}
+
 // Renders a picture of `units` into a transparent image, each unit `scale` pixels across.
 QImage render(const QSizeF& units, qreal scale,
               const std::function<void(QPainter&, const QRectF&)>& draw) {
@@ -333,7 +342,7 @@ void PicturesTest::fontsShouldResolveToInstalledCyrillicFaces() {
     QFETCH(int, pixelSize);
     const QFontInfo info(font);
     QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
-    QVERIFY(ui::compat::fontWritingSystems(info.family()).contains(QFontDatabase::Cyrillic));
+    QVERIFY(writingSystemsOf(info.family()).contains(QFontDatabase::Cyrillic));
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), font.bold());
     QCOMPARE(info.italic(), font.italic());

@@ -16,10 +16,7 @@ fail() {
     exit 1
 }
 
-# From the pristine copy of the base prefix, which its first use makes.
-"$wine_run" --prefix "$base" cmd /c exit
-rm -rf "$prefix"
-cp -a "$base-pristine" "$prefix"
+"$wine_run" --prefix "$prefix" --fresh-from "$base"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 drive=$prefix/drive_c
 user=$(ls "$drive/users" | grep -v -x -e Public -e public | head -n 1)

@@ -2,25 +2,31 @@
 """The Windows program in a real window under Wine, with openbox managing it: it starts centred
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
-border too, the main window's close brings About forward instead, OK closes it, and closing the
-main window ends the program.
+border too. While About is open a click on the main window and its close leave About above it and
+active; the pressed OK reaches the screen before About closes; About minimised by the window
+manager comes back when the main window is brought back; About's X window destroyed by another
+client frees the main window, so that "?" opens a new one; closing the main window ends the
+program, and so does its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with
+Wine's own font names) the client area is 942 wide and the texts are drawn in a sans-serif face.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
-It runs in a prefix of its own, copied from the base prefix's pristine copy, on an X server of
-its own.
+Each of the three lives of the program runs in a fresh prefix of its own (wine-run.sh
+--fresh-from the base prefix), on an X server of its own.
 """
 
 import os
 import shutil
 import subprocess
 import sys
+import time
 
 # The desktop harness is imported from the source tree, which a test run leaves as it was.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import desktop  # noqa: E402
-from about_window_manager import WindowMessages, centring_error  # noqa: E402
+from about_window_manager import (  # noqa: E402
+    Screen, WindowMessages, centring_error, ok_corner_box, ok_press_seen)
 from desktop import check  # noqa: E402
 
 MAIN_TITLE = "Демонстрация измерения вязкости жидкости методом Стокса"
@@ -41,6 +47,8 @@ DISTANCE = centre((6600, 2880, 1455, 285))
 BALL_AT_TOP = centre((1440, 720, 255, 135))
 BALL_LANDED = centre((1440, 6720, 255, 135))
 OK = centre((5760, 3360, 345, 285))
+# In the main window's client area, left of the centred About window.
+BESIDE_ABOUT = (40, 300)
 
 
 def pixel(d, shot, x, y):
@@ -95,35 +103,128 @@ def check_fixed_border(d, window, name, maximise_allowed):
           "%s maximising allowed: %s" % (name, actions))
 
 
+def click_ok(d, about):
+    """Clicks OK once About shows it, and waits until About has closed."""
+    screen = Screen()
+    d.wait_for(lambda: screen.red_corner(*ok_corner_box(d, about)) == (4, 4), 10,
+               "About shows OK")
+    d.xdotool("mousemove", "--window", about, OK[0], OK[1], "click", "1")
+    d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
+
+
+def stopwatch_zero_strokes(d, shot, left, top):
+    """The first "0" of the stopwatch, green in the top left of the main window's client area
+    (left, top on the screen): how thick its left side is across and its top is down; None while
+    the stopwatch is not drawn."""
+    d.screenshot(shot)
+    width, height = 330, 90
+    data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+                           "+repage", "-depth", "8", "ppm:-"],
+                          stdout=subprocess.PIPE, check=True).stdout
+    raw = data.split(b"\n", 3)[3]
+
+    def green(x, y):
+        if not (0 <= x < width and 0 <= y < height):
+            return False
+        red, grn, blue = raw[(y * width + x) * 3:(y * width + x) * 3 + 3]
+        return grn > 128 and red < 128 and blue < 128
+
+    columns = [x for x in range(width) if any(green(x, y) for y in range(height))]
+    if not columns:
+        return None
+    first = right = columns[0]
+    while any(green(right + 1, y) for y in range(height)):
+        right += 1
+    rows = [y for y in range(height) for x in range(first, right + 1) if green(x, y)]
+    middle_row, middle_column = (min(rows) + max(rows)) // 2, (first + right) // 2
+
+    def stroke(points):
+        length = 0
+        for point in points:
+            if green(*point):
+                length += 1
+            elif length:
+                break
+        return length
+
+    return (stroke([(x, middle_row) for x in range(first, right + 1)]),
+            stroke([(middle_column, y) for y in range(min(rows), max(rows) + 1)]))
+
+
+def fresh_prefix(wine_run, base, name, scaled=False):
+    """A prefix of its own for one life of the program, from the pristine copy of the base
+    prefix; scaled, at 150 % with only the font names Wine itself has."""
+    prefix = os.path.abspath(base) + "-" + name
+    subprocess.run([wine_run, "--prefix", prefix, "--fresh-from", base], check=True)
+    if scaled:
+        env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
+        for key in (r"HKCU\Control Panel\Desktop",
+                    r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+            subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                            "144", "/f"], env=env, stdout=subprocess.DEVNULL, check=True)
+        subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Wine\Fonts\Replacements", "/v",
+                        "Microsoft Sans Serif", "/f"], env=env, stdout=subprocess.DEVNULL,
+                       check=True)
+        subprocess.run(["wineserver", "--wait"], env=env)
+    return prefix
+
+
 def main():
     wine_run, base, program = sys.argv[1:4]
     desktop.require("convert", "xwininfo")
-    prefix = os.path.abspath(base) + "-window"
-    # From the pristine copy of the base prefix, which its first use makes.
-    subprocess.run([wine_run, "--prefix", base, "cmd", "/c", "exit"], check=True)
-    shutil.rmtree(prefix, ignore_errors=True)
-    shutil.copytree(os.path.abspath(base) + "-pristine", prefix, symlinks=True)
-    try:
-        with desktop.Desktop() as d:
-            try:
-                run(d, wine_run, prefix, program)
-            finally:
-                # Wine's own processes end before the display does.
-                subprocess.run(["wineserver", "--kill"], env=dict(os.environ, WINEPREFIX=prefix))
-    finally:
-        shutil.rmtree(prefix, ignore_errors=True)
+    # The scaled window, 942 x 761 with its frame, needs a screen larger than 1024 x 768.
+    lives = [("window", run, False, "1024x768"),
+             ("destroyed", run_destroyed_main, False, "1024x768"),
+             ("scaled", run_scaled, True, "1280x1024")]
+    for name, life, scaled, size in lives:
+        prefix = fresh_prefix(wine_run, base, name, scaled)
+        try:
+            with desktop.Desktop(size=size) as d:
+                try:
+                    life(d, wine_run, prefix, program)
+                finally:
+                    # Wine's own processes end before the display does.
+                    subprocess.run(["wineserver", "--kill"],
+                                   env=dict(os.environ, WINEPREFIX=prefix))
+        finally:
+            shutil.rmtree(prefix, ignore_errors=True)
     desktop.finish()
 
 
-def run(d, wine_run, prefix, program):
-    shot = os.path.join(prefix, "screen.png")
+def start_main(d, wine_run, prefix, program):
+    """Starts the program; its process, its main window and the height of its menu bar."""
     started = d.start(wine_run, "--prefix", prefix, program)
     d.wait_for(lambda: windows_titled(d, MAIN_TITLE), 60, "the main window appears")
     main_window = windows_titled(d, MAIN_TITLE)[0]
     d.wait_for(lambda: d.frame_extents(main_window) != (0, 0, 0, 0), 10,
                "openbox frames the main window")
+    d.wait_for(lambda: d.client_geometry(main_window)[3] > 488, 10, "the menu bar is laid out")
+    return started, main_window, d.client_geometry(main_window)[3] - 488
+
+
+def open_about(d, main_window, menu):
+    # "?" is the menu bar's only item, at its left.
+    d.xdotool("mousemove", "--window", main_window, 10, menu // 2, "click", "1")
+    d.wait_for(lambda: windows_titled(d, ABOUT_TITLE), 20, "About opens")
+    return windows_titled(d, ABOUT_TITLE)[0]
+
+
+def wait_until(d, condition, timeout):
+    try:
+        d.wait_for(condition, timeout)
+        return True
+    except desktop.Failure:
+        return False
+
+
+def wait_above_and_active(d, about, timeout=5):
+    return wait_until(d, lambda: d.stacking()[-1:] == [about] and d.active() == about, timeout)
+
+
+def run(d, wine_run, prefix, program):
+    shot = os.path.join(prefix, "screen.png")
+    started, main_window, menu = start_main(d, wine_run, prefix, program)
     x, y, width, height = d.client_geometry(main_window)
-    menu = height - 488
     check(width == 628 and 15 <= menu <= 30,
           "the client area is %d x %d: 628 wide, 488 high under a menu bar" % (width, height))
     d.wait_for(lambda: centred(d, main_window), 10, "the main window stands centred")
@@ -147,25 +248,97 @@ def run(d, wine_run, prefix, program):
     d.wait_for(lambda: ball_at(BALL_AT_TOP), 10, "Reset puts the ball back")
     check(not ball_at(BALL_LANDED), "after Reset the lower mark is bare")
 
-    # "?" is the menu bar's only item, at its left.
-    d.xdotool("mousemove", "--window", main_window, 10, menu // 2, "click", "1")
-    d.wait_for(lambda: windows_titled(d, ABOUT_TITLE), 20, "About opens")
-    about = windows_titled(d, ABOUT_TITLE)[0]
+    about = open_about(d, main_window, menu)
     d.wait_for(lambda: d.frame_extents(about) != (0, 0, 0, 0), 10, "openbox frames About")
     check(d.client_geometry(about)[2:] == (442, 271), "About's client area is 442 x 271")
     d.wait_for(lambda: centred(d, about), 10, "About stands centred with its frame")
     check_fixed_border(d, about, "About", maximise_allowed=False)
-    # While About is open the main window refuses to close and brings About forward.
+    # While About is open a click on the main window leaves About above it and active.
+    for attempt in range(2):
+        click(main_window, BESIDE_ABOUT)
+        time.sleep(0.3)
+        check(wait_above_and_active(d, about),
+              "click %d on the main window behind About leaves About above and active "
+              "(stacking %s, active %s)" % (attempt + 1, d.stacking(), d.active()))
+    # The main window refuses to close, and About stays active.
     WindowMessages().send(main_window)
-    d.wait_for(lambda: d.active() == about, 10, "About is active after the main window's close")
+    time.sleep(0.3)
+    check(wait_above_and_active(d, about), "About is active after the main window's close")
     check(started.alive() and windows_titled(d, MAIN_TITLE) == [main_window],
           "the main window refuses to close while About is open")
-    click(about, OK)
+    seen = ok_press_seen(d, about, OK, lambda: not windows_titled(d, ABOUT_TITLE))
+    check((6, 6) in seen, "the pressed OK, 2 pixels right and down, reaches the screen before "
+                          "About closes (its corner was seen at %s)" % seen)
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
+
+    # Minimised by the window manager, About comes back with the main window: a click on it, or,
+    # where openbox has minimised the two together, its task-bar entry (_NET_ACTIVE_WINDOW).
+    about = open_about(d, main_window, menu)
+    wait_above_and_active(d, about)
+    d.xdotool("windowminimize", about)
+    d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" in d.state(about), 5, "openbox minimises About")
+    if windows_titled(d, MAIN_TITLE):
+        click(main_window, BESIDE_ABOUT)
+    else:
+        d.xdotool("windowactivate", main_window)
+    check(wait_above_and_active(d, about) and "_NET_WM_STATE_HIDDEN" not in d.state(about),
+          "About minimised by the window manager comes back above the main window and active "
+          "(state %s, active %s)" % (d.state(about), d.active()))
+    click_ok(d, about)
+
+    # About's X window destroyed by another client: the main window takes input again.
+    about = open_about(d, main_window, menu)
+    d.xdotool("windowclose", about)
+    d.wait_for(lambda: about not in windows_titled(d, ABOUT_TITLE), 5, "About's X window is gone")
+    again = []
+
+    def opens_again():
+        d.xdotool("mousemove", "--window", main_window, 10, menu // 2, "click", "1")
+        time.sleep(0.5)
+        again[:] = windows_titled(d, ABOUT_TITLE)
+        return bool(again)
+
+    check(wait_until(d, opens_again, 5),
+          "after About's X window was destroyed \"?\" opens a new one")
+    if again:
+        wait_above_and_active(d, again[0])
+        click_ok(d, again[0])
 
     WindowMessages().send(main_window)
     status = started.wait(30)
     check(status == 0, "closing the main window ends the program (status %s)" % status)
+
+
+def run_destroyed_main(d, wine_run, prefix, program):
+    """The main window's X window destroyed by another client while About is open: the program
+    ends as when the main window is closed."""
+    started, main_window, menu = start_main(d, wine_run, prefix, program)
+    open_about(d, main_window, menu)
+    d.xdotool("windowclose", main_window)
+    status = started.wait(30)
+    check(status == 0, "the main window's X window destroyed ends the program (status %s)"
+                       % status)
+
+
+def run_scaled(d, wine_run, prefix, program):
+    """At 150 %: the window scales, and the texts meant to be sans are not drawn in a serif. The
+    stopwatch's "0" tells the two apart: a sans-serif face draws its sides and its top about as
+    thick (3 and 2 pixels), a serif face its sides four times as thick as its top."""
+    shot = os.path.join(prefix, "screen.png")
+    started, main_window, _ = start_main(d, wine_run, prefix, program)
+    x, y, width, height = d.client_geometry(main_window)
+    menu = height - 732
+    check(width == 942, "at 150 %% the client area is 942 wide, not %d" % width)
+    strokes = []
+    d.wait_for(lambda: strokes.append(stopwatch_zero_strokes(d, shot, x, y + menu)) or strokes[-1],
+               10, "the stopwatch is drawn")
+    across, down = strokes[-1]
+    check(0 < across <= 2 * down,
+          "at 150 %% the stopwatch is drawn in a sans-serif face: its \"0\" is %d pixels thick "
+          "at the side and %d at the top" % (across, down))
+    WindowMessages().send(main_window)
+    status = started.wait(30)
+    check(status == 0, "closing the scaled main window ends the program (status %s)" % status)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The web page's figures: the page built by scripts/web/build.sh, the one-label Qt page of
+# bench/empty_window.cpp built with the same Qt and build type in the same Debian 13 chroot, both
+# timed in headless Chromium by bench/web/first_frame.mjs.
+#   bench/web/first_frame.sh [RUNS]     (as root, as scripts/web/build.sh; RUNS default 7)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs=${1:-7}
+if [[ ! -x scripts/web/build.sh ]]; then
+    echo "left out: scripts/web/build.sh is missing"
+    exit 0
+fi
+if [[ $(id -u) != 0 ]]; then
+    echo "left out: the page is built in a Debian 13 chroot, which needs root"
+    exit 0
+fi
+scripts/web/build.sh >/dev/null
+site=build/web/site
+baseline=build/bench/web-baseline
+
+source scripts/chroots.sh
+cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+root=$cache/trixie
+exec {lock}>"$cache/trixie.lock"
+flock "$lock"
+# The Qt that scripts/web/build.sh has just linked the page with, unpacked in the chroot.
+work=/stokes-bench-web
+rm -rf "$root$work/src"
+mkdir -p "$root$work/src/web"
+cp bench/empty_window.cpp "$root$work/src/"
+cp bench/web/CMakeLists.txt "$root$work/src/web/"
+in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
+    /opt/qt6.8-wasm/bin/qt-cmake -S $work/src/web -B $work/build -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build $work/build >/dev/null
+"
+rm -rf "$baseline"
+mkdir -p "$baseline"
+cp "$root$work"/build/{empty_window.js,empty_window.wasm,qtloader.js} "$baseline/"
+cp "$root$work/build/empty_window.html" "$baseline/index.html"
+exec {lock}>&-
+# Packed as the page's own files are.
+for file in "$baseline"/*.{js,wasm,html}; do
+    brotli -q 11 -f -k -o "$file.br" "$file"
+done
+
+[[ -d tests/web/node_modules/puppeteer-core ]] || npm ci --prefix tests/web --no-audit --no-fund >/dev/null
+node bench/web/first_frame.mjs "$site" "$baseline" "$runs"

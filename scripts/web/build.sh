@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the web page: the program compiled to WebAssembly with its page, in build/web/site/, and
+# the folder packed as build/web/stokes-demo-<version>-web.zip, for any static web server.
+#   scripts/web/build.sh          (as root: the program is built in a Debian 13 chroot)
+#
+# Debian 12's emscripten is too old for the Qt 6.8 for WebAssembly the program links, so the
+# program is compiled in the Debian 13 (trixie) chroot that scripts/debian-releases.sh keeps in
+# STOKES_CHROOT_CACHE (default /var/cache/stokes-demo/chroots), holding its lock while it is used.
+# The static Qt comes from qt6.8-wasm.tar.xz, taken from the first of these whose checksum matches
+# the .sha256 beside it: $STOKES_QT_WASM_ARCHIVE, ../shared/wasm/ beside the clone, the cache
+# $STOKES_CACHE (default ~/.cache/stokes-demo), and which was built with the patches of
+# scripts/web/qt-patches/ as they are; without one scripts/web/build-qt.sh builds it into the
+# cache (about 5 minutes on 8 cores). The icons are rendered on this machine by the
+# project's own icon tool. A second run rebuilds only what changed.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source_dir=$PWD
+chroots=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
+jobs=${STOKES_JOBS:-$(nproc)}
+version=$(sed -n 's/^project(stokes-demo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+out=$source_dir/build/web
+site=$out/site
+
+source scripts/chroots.sh
+
+scripts/ensure-packages.sh scripts/web-packages.txt
+
+# The static Qt for WebAssembly, built with the tree's patches to Qt (scripts/web/qt-patches/),
+# which the archive lists in qt6.8-wasm/stokes-patches.
+patches=$(cd scripts/web/qt-patches && sha256sum -- *.patch)
+archive=""
+for candidate in ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
+    "$source_dir/../shared/wasm/qt6.8-wasm.tar.xz" "$cache/qt6.8-wasm.tar.xz"; do
+    [[ -f $candidate && -f $candidate.sha256 ]] || continue
+    expected=$(cut -d' ' -f1 "$candidate.sha256")
+    if [[ $(sha256sum "$candidate" | cut -d' ' -f1) != "$expected" ]]; then
+        echo "Skipping $candidate: its checksum does not match $candidate.sha256" >&2
+        continue
+    fi
+    if [[ $(tar xJf "$candidate" -O qt6.8-wasm/stokes-patches 2>/dev/null) != "$patches" ]]; then
+        echo "Skipping $candidate: it is not built with scripts/web/qt-patches/ as they are" >&2
+        continue
+    fi
+    archive=$candidate
+    break
+done
+if [[ -z $archive ]]; then
+    echo "No archive of the Qt for WebAssembly found: building it into $cache (long)" >&2
+    scripts/web/build-qt.sh "$cache"
+    archive=$cache/qt6.8-wasm.tar.xz
+    expected=$(cut -d' ' -f1 "$archive.sha256")
+fi
+
+# The icons of the page, the favicon and the installed app's, from the application icon's drawing.
+cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+cmake --build "$out/host" --parallel "$jobs" --target icon_render >/dev/null
+
+root=$chroots/trixie
+mkdir -p "$chroots"
+exec {lock}>"$chroots/trixie.lock"
+flock "$lock"
+minimal_system trixie "$root"
+wanted=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt | sort -u)
+if [[ $(cat "$root/.stokes-web-packages" 2>/dev/null) != "$wanted" ]]; then
+    echo "== trixie: installing the web build's packages"
+    mapfile -t list <<<"$wanted"
+    in_chroot "$root" apt-get update -q >/dev/null
+    in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
+    in_chroot "$root" apt-get clean
+    echo "$wanted" >"$root/.stokes-web-packages"
+fi
+# Qt unpacked in a folder of the page's own, one for each archive, and a build tree for each Qt.
+qt=/web/qt6.8-wasm-${expected:0:16}
+if [[ ! -f $root$qt/.unpacked ]]; then
+    echo "== trixie: unpacking $archive"
+    rm -rf "$root/web"/qt6.8-wasm-* "$root/web/build"
+    mkdir -p "$root$qt"
+    tar xJf "$archive" -C "$root$qt" --strip-components=1
+    touch "$root$qt/.unpacked"
+fi
+
+# The source anew each time, with its files' times, so that the build tree, which is kept, builds
+# only what changed.
+rm -rf "$root/web/src"
+mkdir -p "$root/web/src"
+git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - -cf - | tar -C "$root/web/src" -xf -
+# Debian's emscripten runs its JavaScript passes with acorn from Debian's node modules.
+in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
+    $qt/bin/qt-cmake -S /web/src -B /web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_TESTING=OFF >/web/configure.log
+    cmake --build /web/build --parallel $jobs --target stokes-demo
+"
+rm -rf "$site.new"
+mkdir -p "$site.new"
+cp "$root"/web/build/app/{stokes-demo.js,stokes-demo.wasm,qtloader.js} "$site.new/"
+# The licences of what the program carries built in besides Qt: the Liberation faces (SIL Open
+# Font License 1.1, which asks for its text beside the fonts) and Qt's Russian texts.
+cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-liberation.txt"
+cp "$root/usr/share/doc/qt6-translations-l10n/copyright" "$site.new/LICENSE-qt-translations.txt"
+exec {lock}>&-
+
+# The page's own files, with the version and the program's size written in.
+icon_render=$out/host/packaging/tools/icon_render
+# It runs on the offscreen platform, which wants a runtime folder of its own.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+"$icon_render" packaging/icons/application-16.svg 16 "$site.new/icon-16.png"
+"$icon_render" packaging/icons/application.svg 32 "$site.new/icon-32.png" \
+    192 "$site.new/icon-192.png" 512 "$site.new/icon-512.png"
+cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/service-worker.js \
+    "$site.new/"
+cp LICENSE "$site.new/LICENSE.txt"
+wasm_bytes=$(stat -c %s "$site.new/stokes-demo.wasm")
+files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort |
+    grep -vx 'stokes-demo.wasm\|service-worker.js' |
+    sed 's/.*/"&"/' | paste -sd, | sed 's/,/, /g')
+sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.html"
+sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"
+# A copy packed with brotli and one with gzip beside each file that gains from it, for servers
+# that hand them out (serve.sh, docs/web.md).
+# A file as the last build left it keeps the copies made then: brotli's best takes half a minute
+# for the program.
+for file in "$site.new"/*.{wasm,js,html,css,webmanifest,txt}; do
+    (($(stat -c %s "$file") >= 1024)) || continue
+    before=$site/$(basename "$file")
+    if cmp -s "$file" "$before" && [[ -f $before.br && -f $before.gz ]]; then
+        cp -p "$before.br" "$before.gz" "$site.new/"
+        continue
+    fi
+    brotli -q 11 -f -k -o "$file.br" "$file"
+    gzip -9 -n -k -f "$file"
+done
+rm -rf "$site"
+mv "$site.new" "$site"
+rm -f "$out/stokes-demo-$version-web.zip"
+(cd "$out" && mv site "stokes-demo-$version-web" && zip -q -r -X "stokes-demo-$version-web.zip" \
+    "stokes-demo-$version-web" && mv "stokes-demo-$version-web" site)
+echo "== the page: $site; the archive: $out/stokes-demo-$version-web.zip"

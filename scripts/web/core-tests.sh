@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The core's GoogleTest suites (experiment_tests, hostile_tests) compiled to WebAssembly and run
+# under node: the compiler (Debian 13's emscripten), its C and C++ libraries and the flags of the
+# browser program, so that every digit the page shows is the one the same tables expect on Linux
+# and Windows. GoogleTest is built from Debian 13's source in /usr/src/googletest. The work is
+# done in the Debian 13 chroot that scripts/debian-releases.sh keeps (STOKES_CHROOT_CACHE), with
+# the checkout mounted into it; the build tree stays in build/web/core-tests between runs.
+#   scripts/web/core-tests.sh          (as root: chroot and mount)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+checkout=$PWD
+cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
+root=$cache/trixie
+jobs=${STOKES_JOBS:-$(nproc)}
+build=build/web/core-tests
+
+if [[ $(id -u) != 0 ]]; then
+    echo "the core's suites under node skipped: the Debian 13 chroot needs root"
+    exit 0
+fi
+source scripts/chroots.sh
+scripts/ensure-packages.sh debootstrap
+mkdir -p "$cache" "$build"
+# One user of the chroot at a time (scripts/debian-releases.sh takes the same lock).
+exec {lock}>"$cache/trixie.lock"
+if ! flock --nonblock "$lock"; then
+    echo "== waiting for the Debian 13 chroot"
+    flock "$lock"
+fi
+started=$SECONDS
+minimal_system trixie "$root"
+# What this script adds to the chroot, remembered apart from what the release build installs.
+wanted=$(printf '%s\n' cmake ninja-build emscripten binaryen nodejs node-acorn googletest | sort)
+marker=$root/.stokes-web-core-packages
+if [[ $(cat "$marker" 2>/dev/null) != "$wanted" ]]; then
+    echo "== trixie: installing emscripten, node and GoogleTest's source"
+    mapfile -t list <<<"$wanted"
+    in_chroot "$root" apt-get update -q >/dev/null
+    in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
+    in_chroot "$root" apt-get clean
+    echo "$wanted" >"$marker"
+fi
+
+mkdir -p "$root/stokes-checkout"
+# The megabyte inputs of hostile_tests need a heap that grows past emscripten's 16 MB start.
+# The checkout is mounted in the command's own mount namespace, gone when it ends.
+unshare --mount --fork /bin/sh -ec '
+    mount --bind "$1" "$2/stokes-checkout"
+    chroot "$2" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+        NODE_PATH=/usr/share/nodejs /bin/sh -ec "
+        mount -t proc proc /proc
+        cd /stokes-checkout
+        emcmake cmake -S . -B $3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_UI=OFF \
+            -DSTOKES_HARDENING=OFF -DCMAKE_EXE_LINKER_FLAGS=-sALLOW_MEMORY_GROWTH=1 >/dev/null
+        cmake --build $3 --parallel $4
+        cd $3
+        ctest --output-on-failure --parallel $4
+    "' sh "$checkout" "$root" "$build" "$jobs"
+echo "== the core's suites under node: $((SECONDS - started)) s"

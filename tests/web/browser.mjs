@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the web page's tests share: the site served by scripts/web/serve.py on a free port of
+// 127.0.0.1, Debian's Chromium started headless through puppeteer-core, the program's windows
+// found on the page, what Chromium's accessibility tree reads of them, and screenshots.
+import {spawn} from 'node:child_process';
+import {readFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+import {decodePng} from './png.mjs';
+
+export const sourceDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const siteDir = process.env.STOKES_WEB_SITE ?? join(sourceDir, 'build', 'web', 'site');
+const chromium = process.env.STOKES_CHROMIUM ?? '/usr/bin/chromium';
+
+// Twips to pixels at 96 dpi, as the program places its controls.
+export const pixels = twips => twips / 15;
+
+// The boxes of the main window's inputs, buttons and lists in its design table, in pixels of its
+// client area, by the control's name: the same table the desktop windows are built from.
+export function designBoxes() {
+    const table = readFileSync(join(sourceDir, 'ui', 'form1_design.h'), 'utf8');
+    const boxes = {};
+    const row = /(?:input\(Kind::\w+, &Form1::(\w+)|idleButton\("([^"]+)"), \{(\d+), (\d+), (\d+), (\d+)\}/g;
+    for (const match of table.matchAll(row)) {
+        const [left, top, width, height] = match.slice(3).map(Number).map(pixels);
+        boxes[match[1] ?? match[2]] = {left, top, width, height};
+    }
+    return boxes;
+}
+
+export async function serve() {
+    const server = spawn('/usr/bin/python3',
+                         [join(sourceDir, 'scripts', 'web', 'serve.py'), siteDir, '0'],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    const url = await new Promise((resolve, reject) => {
+        server.stdout.once('data', data => resolve(data.toString().trim()));
+        server.once('exit', code => reject(new Error(`serve.py ended with ${code}`)));
+    });
+    return {url, origin: new URL(url).origin, stop: () => server.kill()};
+}
+
+// Chromium with the language a user's browser would have (its navigator.languages: headless
+// Chromium takes it from --accept-lang alone).
+export function launch(language) {
+    return puppeteer.launch({
+        executablePath: chromium,
+        headless: true,
+        args: ['--no-sandbox', `--lang=${language}`, `--accept-lang=${language}`,
+               '--window-size=1000,700'],
+    });
+}
+
+// The page in a browser context of its own (no service worker or cache from an earlier test),
+// with every console line and every request it makes noted.
+export async function openPage(browser, url, {context} = {}) {
+    context ??= await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 1000, height: 700});
+    const seen = {console: [], requests: [], errors: []};
+    page.on('console', message => seen.console.push({type: message.type(), text: message.text()}));
+    page.on('pageerror', error => seen.errors.push(error.message));
+    page.on('request', request => seen.requests.push(request.url()));
+    await page.goto(url);
+    const program = new Program(page, context, seen);
+    await program.waitForWindows(1);
+    return program;
+}
+
+export class Program {
+    constructor(page, context, seen) {
+        this.page = page;
+        this.context = context;
+        this.seen = seen;
+    }
+
+    async cdp() {
+        this.session ??= await this.page.createCDPSession();
+        return this.session;
+    }
+
+    // The program's windows as the page shows them: each with its caption and its frame's,
+    // title bar's and contents' boxes in page pixels.
+    windows() {
+        return this.page.evaluate(() => {
+            const box = element => {
+                const r = element.getBoundingClientRect();
+                return {left: r.left, top: r.top, width: r.width, height: r.height};
+            };
+            const root = document.querySelector('#screen > div')?.shadowRoot;
+            return Array.from(root?.querySelectorAll('.qt-window') ?? [])
+                .filter(window => getComputedStyle(window).display !== 'none')
+                .map(window => ({
+                    caption: window.querySelector('.window-name')?.textContent ?? '',
+                    frame: box(window),
+                    titleBar: box(window.querySelector('.title-bar')),
+                    contents: box(window.querySelector('canvas.qt-window-content')),
+                    inactive: !window.classList.contains('active'),
+                }));
+        });
+    }
+
+    async waitForWindows(count, timeout = 20000) {
+        await this.page.waitForFunction(count => {
+            const root = document.querySelector('#screen > div')?.shadowRoot;
+            return Array.from(root?.querySelectorAll('.qt-window') ?? [])
+                       .filter(window => getComputedStyle(window).display !== 'none').length === count;
+        }, {timeout, polling: 50}, count);
+        return this.windows();
+    }
+
+    // The nodes of Chromium's accessibility tree that a screen reader gets, in tree order.
+    async accessibilityTree() {
+        const {nodes} = await (await this.cdp()).send('Accessibility.getFullAXTree');
+        return nodes.filter(node => !node.ignored).map(node => ({
+            role: node.role?.value ?? '',
+            name: node.name?.value ?? '',
+            value: node.value?.value,
+            description: node.description?.value,
+        }));
+    }
+
+    // The one node with `role` that a screen reader names `label`: a button or a menu item by
+    // its name, a label that shows a value by its description (its name is what it shows).
+    async node(role, label) {
+        const key = role === 'textbox' ? 'description' : 'name';
+        const found = (await this.accessibilityTree())
+                          .filter(node => node.role === role && node[key] === label);
+        if (found.length !== 1) {
+            throw new Error(`${found.length} nodes ${role} "${label}" in the accessibility tree`);
+        }
+        return found[0];
+    }
+
+    // Polls the accessibility tree until `test` holds for the node, as a screen reader would see
+    // it change; gives the node.
+    async waitForNode(role, label, test, timeout = 10000) {
+        const end = Date.now() + timeout;
+        for (;;) {
+            const node = await this.node(role, label).catch(() => undefined);
+            if (node && test(node)) {
+                return node;
+            }
+            if (Date.now() > end) {
+                throw new Error(`${role} "${label}" did not come to the state awaited: ` +
+                                JSON.stringify(node));
+            }
+            await new Promise(resolve => setTimeout(resolve, 50));
+        }
+    }
+
+    async screenshot(path) {
+        const png = await this.page.screenshot(path ? {path} : {});
+        return decodePng(Buffer.from(png));
+    }
+
+    // The top left corner of the main window's client area, under its menu bar, in page pixels.
+    async clientOrigin() {
+        const [main] = (await this.windows()).filter(w => w.caption.startsWith('Демонстрация'));
+        return {x: main.contents.left, y: main.contents.top + main.contents.height - pixels(7320)};
+    }
+
+    // A click of the mouse at a point of the client area, in its pixels.
+    async clickClient(x, y) {
+        const origin = await this.clientOrigin();
+        await this.page.mouse.click(origin.x + x, origin.y + y);
+    }
+
+    async clickBox(box) {
+        await this.clickClient(box.left + box.width / 2, box.top + box.height / 2);
+    }
+
+    // Key presses as a keyboard makes them, one character at a time with the key's own events,
+    // for letters of a Russian layout too: Qt takes text from key presses only.
+    async type(text) {
+        const session = await this.cdp();
+        for (const character of text) {
+            const event = {key: character, text: character, unmodifiedText: character};
+            await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...event});
+            await session.send('Input.dispatchKeyEvent', {type: 'keyUp', key: character});
+        }
+    }
+
+    async press(key, count = 1) {
+        for (let n = 0; n < count; ++n) {
+            await this.page.keyboard.press(key);
+        }
+    }
+
+    async close() {
+        if (this.context === this.page.browser().defaultBrowserContext()) {
+            await this.page.close();
+        } else {
+            await this.context.close();
+        }
+    }
+}
+
+// Whether the pixels of `box` (client pixels) differ between two screenshots.
+export function boxChanged(before, after, origin, box) {
+    for (let y = Math.floor(box.top); y < box.top + box.height; ++y) {
+        for (let x = Math.floor(box.left); x < box.left + box.width; ++x) {
+            const [a, b] = [before.at(origin.x + x, origin.y + y), after.at(origin.x + x, origin.y + y)];
+            if (a.some((channel, i) => channel !== b[i])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}

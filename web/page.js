@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starts the program on the page: checks that the browser can run it, keeps the site for the next
+// visit without a network (service-worker.js), shows the bytes of the program as they come in,
+// and hands Qt's loader the page's screen.
+'use strict';
+
+const wasmFile = 'stokes-demo.wasm';
+
+function showProblem(text) {
+    const status = document.getElementById('status');
+    status.textContent = text;
+    status.className = 'problem';
+    document.getElementById('progress').className = 'unused';
+    document.getElementById('loading').style.display = '';
+}
+
+// What the browser lacks of what the program needs, in words for the user; empty when nothing.
+// Qt paints the windows into 2D canvases: WebGL is not needed (the program runs with it off).
+function missingFeature() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiateStreaming !== 'function') {
+        return 'Этот браузер не может запустить программу: в нём нет WebAssembly. ' +
+               'Откройте страницу в более новом браузере.';
+    }
+    if (!document.createElement('canvas').getContext('2d')) {
+        return 'Этот браузер не может запустить программу: он не рисует на странице (нет canvas). ' +
+               'Откройте страницу в другом браузере.';
+    }
+    return '';
+}
+
+// The service worker keeps the site's files as they are loaded. On the first visit the program
+// is fetched through it only once it controls the page, so that the large file comes in once.
+async function keepForOffline() {
+    if (!('serviceWorker' in navigator)) {
+        return;
+    }
+    try {
+        await navigator.serviceWorker.register('service-worker.js');
+        if (navigator.serviceWorker.controller) {
+            return;
+        }
+        await Promise.race([
+            new Promise(resolve =>
+                navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true})),
+            new Promise(resolve => setTimeout(resolve, 5000)),
+        ]);
+    } catch (error) {
+        // A page opened from a file or over plain HTTP from elsewhere has no service worker: it
+        // works, only not offline.
+        console.info('Страница не будет работать без сети:', error.message);
+    }
+}
+
+// The program's code as it comes in, with the progress bar counting its bytes.
+function fetchCounted(url) {
+    const progress = document.getElementById('progress');
+    const status = document.getElementById('status');
+    const total = Number(progress.max);
+    const megabytes = bytes => (bytes / 1e6).toLocaleString('ru', {maximumFractionDigits: 1});
+    return fetch(url).then(response => {
+        if (!response.ok) {
+            throw new Error(`${url}: ${response.status} ${response.statusText}`);
+        }
+        let loaded = 0;
+        const counter = new TransformStream({
+            transform(chunk, controller) {
+                loaded += chunk.byteLength;
+                progress.value = loaded;
+                status.textContent =
+                    `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
+                controller.enqueue(chunk);
+            },
+        });
+        return new Response(response.body.pipeThrough(counter),
+                            {headers: {'Content-Type': 'application/wasm'}});
+    });
+}
+
+// Qt's platform for WebAssembly mirrors the windows for screen readers only after its visually
+// hidden "Enable Screen Reader" button has been pressed; the page presses it for the user as
+// soon as the first window has put it there, in the screen's shadow tree.
+function enableScreenReaders(screen) {
+    const press = () => {
+        for (const host of screen.children) {
+            const button = Array.from(host.shadowRoot?.querySelectorAll('button') ?? [])
+                               .find(element => element.textContent === 'Enable Screen Reader');
+            if (button) {
+                button.click();
+                return true;
+            }
+        }
+        return false;
+    };
+    const looking = setInterval(() => {
+        if (press()) {
+            clearInterval(looking);
+        }
+    }, 50);
+}
+
+// The program ends with its main window, and the page then says so instead of showing nothing.
+function watchForEnd(screen) {
+    const host = Array.from(screen.children).find(element => element.shadowRoot);
+    if (!host) {
+        setTimeout(() => watchForEnd(screen), 100);
+        return;
+    }
+    const open = () => Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
+                           .some(window => getComputedStyle(window).display !== 'none');
+    let opened = open();
+    const watch = new MutationObserver(() => {
+        if (open()) {
+            opened = true;
+        } else if (opened) {
+            watch.disconnect();
+            showProblem('Программа закрыта. Обновите страницу, чтобы начать заново.');
+        }
+    });
+    watch.observe(host.shadowRoot, {childList: true, subtree: true, attributes: true});
+}
+
+async function start() {
+    const problem = missingFeature();
+    if (problem) {
+        showProblem(problem);
+        return;
+    }
+    await keepForOffline();
+    const screen = document.getElementById('screen');
+    try {
+        await qtLoad({
+            instantiateWasm(imports, instantiated) {
+                WebAssembly.instantiateStreaming(fetchCounted(wasmFile), imports)
+                    .then(result => instantiated(result.instance, result.module))
+                    .catch(error => showProblem(`Программа не загрузилась: ${error.message}`));
+                return {};
+            },
+            qt: {
+                entryFunction: window.stokes_demo_entry,
+                containerElements: [screen],
+                onLoaded() {
+                    document.getElementById('loading').style.display = 'none';
+                    enableScreenReaders(screen);
+                    watchForEnd(screen);
+                },
+                onExit(exit) {
+                    if (exit.crashed) {
+                        showProblem(`Программа остановилась с ошибкой: ${exit.text}. ` +
+                                    'Обновите страницу, чтобы начать заново.');
+                    } else {
+                        showProblem('Программа закрыта. Обновите страницу, чтобы начать заново.');
+                    }
+                },
+            },
+        });
+    } catch (error) {
+        showProblem(`Программа не загрузилась: ${error.message}`);
+    }
+}
+
+window.addEventListener('load', start);
