@@ -109,3 +109,7 @@ QT_QPA_PLATFORM=xcb "$bin/about_cycles" 1000 100
 echo
 echo "== The Windows build under Wine (Xvfb with openbox), and the sizes of its products"
 bench/windows_startup.sh
+
+echo
+echo "== The web page in headless Chromium against a one-label Qt page, and its sizes"
+bench/web/first_frame.sh

@@ -12,7 +12,6 @@
 # The packages land in build/releases/RELEASE/. Needs root (debootstrap, chroot, mount).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source_dir=$PWD
 jobs=${STOKES_JOBS:-$(nproc)}
 releases=("$@")
 ((${#releases[@]})) || releases=(bullseye trixie)

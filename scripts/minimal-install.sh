@@ -25,21 +25,24 @@ rm -rf "$root"
 cp -a "$base" "$root"
 cp "$package" "$root/tmp/"
 in_chroot "$root" apt-get update -q >/dev/null
+# Besides the package, what takes the picture: the private X display (scripts/x-session, with
+# the harness it is built on) and the tools that wait for the window and read the screen.
 in_chroot "$root" apt-get install -y -q --no-install-recommends "/tmp/${package##*/}" \
-    xvfb x11-apps >/dev/null
+    python3 xvfb xdotool x11-apps >/dev/null
+mkdir -p "$root/tmp/x/scripts" "$root/tmp/x/tests/desktop"
+cp scripts/x-session "$root/tmp/x/scripts/"
+cp tests/desktop/desktop.py "$root/tmp/x/tests/desktop/"
 
-# The program under Xvfb without a window manager, a second to draw, then the screen.
+# The program on a private X display without a window manager: once its window is shown, a
+# second to draw, then the screen.
 picture() {
-    in_chroot "$root" /bin/sh -c '
-        Xvfb :7 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-        server=$!
-        sleep 1
-        mkdir -p -m 700 /tmp/runtime
-        DISPLAY=:7 XDG_RUNTIME_DIR=/tmp/runtime stokes-demo &
+    in_chroot "$root" /tmp/x/scripts/x-session --size 800x600 -- /bin/sh -c '
+        stokes-demo &
         program=$!
-        sleep 2
-        DISPLAY=:7 xwd -root -silent >/tmp/screen.xwd
-        kill $program $server
+        xdotool search --sync --onlyvisible --name Демонстрация >/dev/null
+        sleep 1
+        xwd -root -silent >/tmp/screen.xwd
+        kill $program
         wait'
     convert "xwd:$root/tmp/screen.xwd" "$1"
     echo "$1"

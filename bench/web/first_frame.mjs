@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's first painted frame in headless Chromium against the one-label Qt page built
-// with the same Qt, and what a first visit transfers. Each folder is served on 127.0.0.1 as a
-// static server set up as docs/web.md says serves it: the .br copy of a file where the browser
-// accepts brotli. Every visit is a fresh browser context (an empty cache, no service worker);
-// the two pages take turns, after one visit each that is not counted.
+// with the same Qt, and what a first visit transfers. Each folder is served by the project's own
+// server (scripts/web/serve.py: the .br copy of a file where the browser accepts brotli),
+// through a proxy that counts the bytes it passes to the browser, headers included. Every visit
+// is a fresh browser context (an empty cache, no service worker); the two pages take turns,
+// after one visit each that is not counted.
 //   node bench/web/first_frame.mjs SITE BASELINE RUNS
 // Prints one line per figure, as bench/run.sh does: the ratio, the goal, met or MISSED, the
 // raw values.
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
+import net from 'node:net';
 import path from 'node:path';
+import readline from 'node:readline';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 
@@ -22,48 +25,39 @@ const [site, baseline, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 7);
 const megabyte = 1e6;
 
-const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.json': 'application/json', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
-};
-
-// A static server over `root` that counts the bytes it sends, headers included.
-function serve(root) {
+// Serves `folder`; resolves to the counting proxy's origin and its count.
+async function serve(folder) {
+    const server = spawn('python3', [path.join(here, '../../scripts/web/serve.py'), folder, '0'],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    const first = await new Promise(resolve => readline.createInterface({input: server.stdout})
+                                                   .once('line', resolve));
+    const upstream = Number(new URL(first).port);
     const counter = {bytes: 0, last: 0};
-    const server = http.createServer((request, response) => {
-        let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-        if (name.endsWith('/')) name += 'index.html';
-        const file = path.join(root, path.normalize(name));
-        const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-cache'};
-        let body;
-        const brotli = /\bbr\b/.test(request.headers['accept-encoding'] || '');
-        if (brotli && fs.existsSync(file + '.br')) {
-            body = fs.readFileSync(file + '.br');
-            headers['Content-Encoding'] = 'br';
-            headers['Vary'] = 'Accept-Encoding';
-        } else if (fs.existsSync(file)) {
-            body = fs.readFileSync(file);
-        }
-        const status = body ? 200 : 404;
-        const head = `HTTP/1.1 ${status}\r\n` +
-            Object.entries(headers).map(([k, v]) => `${k}: ${v}\r\n`).join('') +
-            `Content-Length: ${body ? body.length : 0}\r\n\r\n`;
-        counter.bytes += head.length + (body ? body.length : 0);
-        counter.last = performance.now();
-        response.writeHead(status, headers);
-        response.end(body);
+    const proxy = net.createServer(client => {
+        const connection = net.connect(upstream, '127.0.0.1');
+        client.pipe(connection);
+        connection.on('data', chunk => {
+            counter.bytes += chunk.length;
+            counter.last = performance.now();
+        });
+        connection.pipe(client);
+        client.on('error', () => connection.destroy());
+        connection.on('error', () => client.destroy());
     });
-    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve({server, counter})));
+    await new Promise(resolve => proxy.listen(0, '127.0.0.1', resolve));
+    const close = () => {
+        proxy.close();
+        server.kill();
+    };
+    return {origin: `http://127.0.0.1:${proxy.address().port}`, counter, close};
 }
 
 // Set in the page before any of its scripts: the time from navigation to the frame that first
 // shows a Qt window's pixels (the first putImageData on a window's canvas, then the next
-// animation frame, by which the browser has drawn it), and whether WebGL was asked for.
+// animation frame, by which the browser has drawn it), and the time spent making WebGL contexts.
 function watchFirstFrame() {
     window.__firstFrame = null;
-    window.__webgl = false;
+    window.__webgl = -1;  // the milliseconds spent making WebGL contexts; -1: none asked for
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         put.apply(this, args);
@@ -74,8 +68,11 @@ function watchFirstFrame() {
     };
     const getContext = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        if (/webgl/.test(kind)) window.__webgl = true;
-        return getContext.call(this, kind, ...rest);
+        if (!/webgl/.test(kind)) return getContext.call(this, kind, ...rest);
+        const start = performance.now();
+        const context = getContext.call(this, kind, ...rest);
+        window.__webgl = Math.max(window.__webgl, 0) + performance.now() - start;
+        return context;
     };
 }
 
@@ -114,17 +111,20 @@ const label = await serve(baseline);
 const sandbox = process.getuid() === 0 ? ['--no-sandbox'] : [];
 const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                         args: ['--no-first-run', ...sandbox]});
-const origin = ({server}) => `http://127.0.0.1:${server.address().port}`;
-const first = await visit(browser, origin(ours), ours.counter);
-const firstLabel = await visit(browser, origin(label), label.counter);
+const first = await visit(browser, ours.origin, ours.counter);
+await visit(browser, label.origin, label.counter);
 const frames = {ours: [], label: []};
+const webgl = {ours: [], label: []};
 for (let i = 0; i < runs; ++i) {
-    frames.ours.push((await visit(browser, origin(ours), ours.counter)).frame);
-    frames.label.push((await visit(browser, origin(label), label.counter)).frame);
+    for (const [name, served] of [['ours', ours], ['label', label]]) {
+        const result = await visit(browser, served.origin, served.counter);
+        frames[name].push(result.frame);
+        webgl[name].push(result.webgl);
+    }
 }
 await browser.close();
-ours.server.close();
-label.server.close();
+ours.close();
+label.close();
 
 const a = median(frames.ours), b = median(frames.label);
 line('first frame (headless Chromium)', a / b, 'one-label Qt page', '<= 1.10', a / b <= 1.10,
@@ -135,6 +135,7 @@ const wasm = path.join(site, 'stokes-demo.wasm');
 size('.wasm, brotli', fs.statSync(wasm + '.br').size, 5);
 console.log(`${''.padEnd(34)} ${(fs.statSync(wasm).size / megabyte).toFixed(2).padStart(8)} MB uncompressed`);
 size('first visit, transferred', first.transfer, 5.5);
-const asked = webgl => (webgl ? 'asks for' : 'does not ask for');
-console.log(`${''.padEnd(34)} the page ${asked(first.webgl)} a WebGL context, the one-label page ` +
-            `${asked(firstLabel.webgl)} one`);
+const asked = times => (median(times) < 0 ? 'asks for no WebGL context'
+                                          : `spends ${median(times).toFixed(0)} ms making WebGL contexts`);
+console.log(`${''.padEnd(34)} before its first frame the page ${asked(webgl.ours)}, the one-label ` +
+            `page ${asked(webgl.label)} (medians)`);

@@ -194,8 +194,11 @@ void Form1CanvasTest::shouldShowAValueOnOneLineCutAtTheBoxEdge() {
     QFETCH(QColor, colour);
     QFETCH(ui::LabelSizing, sizing);
     QFETCH(QString, text);
-    const std::optional<QColor> own =
-        colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+    // Built in two steps: g++ 12 takes the conditional form for a read of an empty optional.
+    std::optional<QColor> own;
+    if (colour.isValid()) {
+        own.emplace(colour);
+    }
     const QRect box(0, 0, twipsBox.width(), twipsBox.height());
 
     // Room around the box, to see whether anything is drawn beyond it.
