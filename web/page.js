@@ -76,28 +76,6 @@ function fetchCounted(url) {
     });
 }
 
-// Qt's platform for WebAssembly mirrors the windows for screen readers only after its visually
-// hidden "Enable Screen Reader" button has been pressed; the page presses it for the user as
-// soon as the first window has put it there, in the screen's shadow tree.
-function enableScreenReaders(screen) {
-    const press = () => {
-        for (const host of screen.children) {
-            const button = Array.from(host.shadowRoot?.querySelectorAll('button') ?? [])
-                               .find(element => element.textContent === 'Enable Screen Reader');
-            if (button) {
-                button.click();
-                return true;
-            }
-        }
-        return false;
-    };
-    const looking = setInterval(() => {
-        if (press()) {
-            clearInterval(looking);
-        }
-    }, 50);
-}
-
 // The program ends with its main window, and the page then says so instead of showing nothing.
 function watchForEnd(screen) {
     const host = Array.from(screen.children).find(element => element.shadowRoot);
@@ -140,7 +118,6 @@ async function start() {
                 containerElements: [screen],
                 onLoaded() {
                     document.getElementById('loading').style.display = 'none';
-                    enableScreenReaders(screen);
                     watchForEnd(screen);
                 },
                 onExit(exit) {

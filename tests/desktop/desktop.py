@@ -102,6 +102,23 @@ def end_with_parent():
     _libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
+def _ended(status):
+    if status < 0:
+        return "killed by %s" % signal.Signals(-status).name
+    return "status %d" % status
+
+
+def _state(pid):
+    """A running process's state and the kernel function it waits in, from /proc."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            state = stat.read().rsplit(")", 1)[1].split()[0]
+        with open("/proc/%d/wchan" % pid) as wchan:
+            return "state %s, waiting in %s" % (state, wchan.read().strip() or "nothing")
+    except OSError as error:
+        return error.strerror
+
+
 def _exit_on_signal(number, frame):
     # A clean exit, so that every `with` and `finally` on the way out runs.
     sys.exit(128 + number)
@@ -172,19 +189,60 @@ class Session:
         if self.with_window_manager:
             started = time.monotonic()
             # The window manager's process, for a check that pauses it to play a slow one.
-            self.window_manager = self._spawn(["openbox"])
-            self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK") is not None,
-                          START_TIMEOUT, "openbox manages the screen")
+            self.window_manager = self._spawn(["openbox"], "openbox")
+            self.wait_for_window_manager(
+                self.window_manager,
+                lambda: self.root_property("_NET_SUPPORTING_WM_CHECK") is not None,
+                "openbox manages the screen")
             report += ", openbox managing it after %.2f s" % (time.monotonic() - started)
         print(report, file=sys.stderr, flush=True)
 
-    def _spawn(self, command):
-        process = subprocess.Popen(
-            command, env=dict(os.environ, **self.environment), stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=end_with_parent,
-        )
+    def _spawn(self, command, name):
+        """Starts a process of the session with its output in `name`.log of the session's folder
+        (a second one of the same name in `name`-2.log), where a failed start reads it."""
+        path = os.path.join(self._work, name + ".log")
+        count = 1
+        while os.path.exists(path):
+            count += 1
+            path = os.path.join(self._work, "%s-%d.log" % (name, count))
+        with open(path, "w") as log:
+            process = subprocess.Popen(
+                command, env=dict(os.environ, **self.environment), stdin=subprocess.DEVNULL,
+                stdout=log, stderr=log, preexec_fn=end_with_parent,
+            )
+        process.log_path = path
         self._processes.append(process)
         return process
+
+    def _said(self, path, lines=6):
+        """The last lines a process of the session wrote, on one line, without Xvfb's notes on
+        the displays it found taken while it looked for a free one."""
+        try:
+            with open(path, errors="replace") as log:
+                said = [line.strip() for line in log.read().split("\n")
+                        if line.strip() and not line.startswith("_XSERVTrans")]
+        except OSError as error:
+            return "(no output: %s)" % error.strerror
+        return " / ".join(said[-lines:]) if said else "(nothing)"
+
+    def wait_for_window_manager(self, process, condition, what):
+        """Waits until `condition` holds for the window manager `process`, and says why when it
+        does not: that it ended and with which status, or that it still runs and where it waits,
+        with the last of what it and Xvfb wrote and what xprop says."""
+        deadline = time.monotonic() + START_TIMEOUT
+        while not condition():
+            status = process.poll()
+            if status is not None or time.monotonic() > deadline:
+                if status is None:
+                    how = "timed out after %g s waiting until %s: openbox still runs (%s)" % (
+                        START_TIMEOUT, what, _state(process.pid))
+                else:
+                    how = "stopped waiting until %s: openbox ended (%s)" % (what, _ended(status))
+                raise Failure("%s, on %s. openbox said: %s. Xvfb said: %s. xprop said: %s" % (
+                    how, self.display, self._said(process.log_path),
+                    self._said(os.path.join(self._work, "xvfb.log")),
+                    self._xprop_said("_NET_SUPPORTING_WM_CHECK")))
+            time.sleep(0.02)
 
     def _stop(self):
         while self._processes:
@@ -199,6 +257,13 @@ class Session:
         if self._work:
             shutil.rmtree(self._work, ignore_errors=True)
             self._work = None
+
+    def _xprop_said(self, name):
+        result = subprocess.run(
+            ["xprop", "-root", name], env=dict(os.environ, **self.environment),
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+        )
+        return "%s (status %d)" % (result.stdout.strip() or "(nothing)", result.returncode)
 
     def root_property(self, name):
         output = subprocess.run(
@@ -278,16 +343,17 @@ class Desktop(Session):
         anew."""
         before = self.root_property("_NET_SUPPORTING_WM_CHECK")
         frames = {window: self.parent(window) for window in windows}
-        replacement = self._spawn(["openbox", "--replace"])
+        replacement = self._spawn(["openbox", "--replace"], "openbox")
         try:
             self.window_manager.wait(START_TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise Failure("the first openbox did not give the screen up")
+            raise Failure("the first openbox did not give the screen up; it said: %s"
+                          % self._said(self.window_manager.log_path))
         self.window_manager = replacement
-        self.wait_for(
+        self.wait_for_window_manager(
+            replacement,
             lambda: self.root_property("_NET_SUPPORTING_WM_CHECK") not in (None, before),
-            timeout=START_TIMEOUT, what="the new openbox manages the screen",
-        )
+            "the new openbox manages the screen")
         root = self.root_window()
         self.wait_for(
             lambda: all(self.parent(w) not in (frame, root) for w, frame in frames.items()),

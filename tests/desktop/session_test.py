@@ -68,25 +68,33 @@ class Recorded:
             self._restore()
 
 
-def fake_window_manager(folder):
-    """An openbox that starts and never manages the screen, as one too slow to do so."""
+# Fake window managers: one too slow to manage the screen, one that finds another already there.
+NEVER_MANAGES = "exec sleep 600"
+ENDS_AT_ONCE = "echo 'A window manager is already running on screen 0' >&2; exit 1"
+
+
+def fake_window_manager(folder, body):
     path = os.path.join(folder, "openbox")
     with open(path, "w") as script:
-        script.write("#!/bin/sh\nexec sleep 600\n")
+        script.write("#!/bin/sh\n%s\n" % body)
     os.chmod(path, stat.S_IRWXU)
 
 
 def check_failed_starts():
     cases = [
         # name, window manager, screen size, a fake openbox, what the failure must name
-        ("Xvfb refuses the screen", False, "0x0", False, "Xvfb did not start"),
-        ("openbox never manages the screen", True, "640x480", True, "openbox manages the screen"),
+        ("Xvfb refuses the screen", False, "0x0", None, ["Xvfb did not start"]),
+        ("openbox never manages the screen", True, "640x480", NEVER_MANAGES,
+         ["timed out after 1 s waiting until openbox manages the screen: openbox still runs"]),
+        ("openbox ends at once", True, "640x480", ENDS_AT_ONCE,
+         ["waiting until openbox manages the screen: openbox ended (status 1)",
+          "openbox said: A window manager is already running on screen 0"]),
     ]
     for name, window_manager, size, fake, named in cases:
         with tempfile.TemporaryDirectory() as folder:
             path = os.environ["PATH"]
             if fake:
-                fake_window_manager(folder)
+                fake_window_manager(folder, fake)
                 os.environ["PATH"] = folder + os.pathsep + path
             desktop.START_TIMEOUT = 1
             try:
@@ -95,7 +103,7 @@ def check_failed_starts():
             finally:
                 os.environ["PATH"] = path
                 desktop.START_TIMEOUT = 30
-        check(failure is not None and named in failure,
+        check(failure is not None and all(part in failure for part in named),
               "%s: the start fails naming %r (%s)" % (name, named, failure))
         left = gone(recorded.pids)
         check(recorded.pids and not left, "%s: what it started has ended, left: %s" % (name, left))

@@ -22,7 +22,7 @@ export const pixels = twips => twips / 15;
 export function designBoxes() {
     const table = readFileSync(join(sourceDir, 'ui', 'form1_design.h'), 'utf8');
     const boxes = {};
-    const row = /(?:input\(Kind::\w+, &Form1::(\w+)|idleButton\("([^"]+)"), \{(\d+), (\d+), (\d+), (\d+)\}/g;
+    const row = /(?:input\(Kind::\w+, &Form1::(\w+)|\w+Button\("([^"]+)"), \{(\d+), (\d+), (\d+), (\d+)\}/g;
     for (const match of table.matchAll(row)) {
         const [left, top, width, height] = match.slice(3).map(Number).map(pixels);
         boxes[match[1] ?? match[2]] = {left, top, width, height};
@@ -118,33 +118,42 @@ export class Program {
             name: node.name?.value ?? '',
             value: node.value?.value,
             description: node.description?.value,
+            disabled: (node.properties ?? []).some(p => p.name === 'disabled' && p.value.value),
         }));
     }
 
-    // The one node with `role` that a screen reader names `label`: a button or a menu item by
-    // its name, a label that shows a value by its description (its name is what it shows).
-    async node(role, label) {
-        const key = role === 'textbox' ? 'description' : 'name';
+    // The one node with `role` and the name `name`.
+    async node(role, name) {
         const found = (await this.accessibilityTree())
-                          .filter(node => node.role === role && node[key] === label);
+                          .filter(node => node.role === role && node.name === name);
         if (found.length !== 1) {
-            throw new Error(`${found.length} nodes ${role} "${label}" in the accessibility tree`);
+            throw new Error(`${found.length} nodes ${role} "${name}" in the accessibility tree`);
         }
         return found[0];
     }
 
-    // Polls the accessibility tree until `test` holds for the node, as a screen reader would see
-    // it change; gives the node.
-    async waitForNode(role, label, test, timeout = 10000) {
+    // What a screen reader reads of the label that shows a value and has `description` (the
+    // stopwatch, the fall time, the viscosity, the distance mark): the text it shows.
+    async reading(description) {
+        const found = (await this.accessibilityTree())
+                          .filter(node => node.description === description);
+        if (found.length !== 1) {
+            throw new Error(`${found.length} nodes described "${description}"`);
+        }
+        return found[0].value ?? found[0].name;
+    }
+
+    // Polls the accessibility tree until `test` holds for what the label with `description`
+    // reads, as a screen reader would hear it change; gives the reading.
+    async waitForReading(description, test, timeout = 10000) {
         const end = Date.now() + timeout;
         for (;;) {
-            const node = await this.node(role, label).catch(() => undefined);
-            if (node && test(node)) {
-                return node;
+            const reading = await this.reading(description).catch(() => undefined);
+            if (reading !== undefined && test(reading)) {
+                return reading;
             }
             if (Date.now() > end) {
-                throw new Error(`${role} "${label}" did not come to the state awaited: ` +
-                                JSON.stringify(node));
+                throw new Error(`"${description}" reads ${JSON.stringify(reading)}, not as awaited`);
             }
             await new Promise(resolve => setTimeout(resolve, 50));
         }

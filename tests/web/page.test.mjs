@@ -96,23 +96,48 @@ describe('the start state', () => {
         }
     });
 
+    // What a screen reader reads of the main window, as the desktop's screen readers read it:
+    // each control's role, name, value and description, and which take no input.
     test('a screen reader reads the controls without a button to press first', async () => {
         const tree = await program.accessibilityTree();
-        const named = role => tree.filter(node => node.role === role).map(node => node.name);
-        assert.deepEqual(named('button').sort(),
-                         ['Другие жидкости', 'Другие материалы', 'Сброс', 'Старт'].sort());
         assert.ok(!tree.some(node => node.name === 'Enable Screen Reader'));
+        const rows = [
+            {role: 'region', name: mainCaption},
+            {role: 'menuitem', name: '?', description: 'О программе'},
+            {role: 'button', name: 'Старт'},
+            {role: 'button', name: 'Сброс', disabled: true},
+            {role: 'button', name: 'Другие материалы', disabled: true},
+            {role: 'button', name: 'Другие жидкости', disabled: true},
+            {role: 'textbox', name: 'Диаметр дробинки, измерение 1, м', value: '0.004'},
+            {role: 'textbox', name: 'Диаметр дробинки, измерение 2, м', value: '0.004'},
+            {role: 'textbox', name: 'Диаметр дробинки, измерение 3, м', value: '0.004'},
+            {role: 'textbox', name: 'Расстояние между метками, м', value: '1'},
+            // An editable combo box is named by its current text; its field carries the name.
+            {role: 'combobox', name: 'Свинец', value: 'Свинец'},
+            {role: 'textbox', name: 'Дробинка из', value: 'Свинец'},
+            {role: 'combobox', name: 'Глицерин', value: 'Глицерин'},
+            {role: 'textbox', name: 'Изучаемая жидкость', value: 'Глицерин'},
+            // The labels are named by what they show, the blank at the end of "Вязкость : " too.
+            {role: 'LabelText', name: 'Параметры:'},
+            {role: 'LabelText', name: 'Вязкость : '},
+            {role: 'LabelText', name: 'Эксперимент проводится при t = 18 С'},
+            {role: 'LabelText', name: '00:00', description: 'Секундомер'},
+            {role: 'LabelText', name: 'L', description: 'Расстояние между метками, м'},
+            {role: 'LabelText', name: '', description: 'Время падения, с'},
+            {role: 'LabelText', name: '', description: 'Вязкость, Па·с'},
+        ];
+        for (const row of rows) {
+            const found = tree.filter(node => node.role === row.role && node.name === row.name &&
+                                              (row.description === undefined ||
+                                               node.description === row.description));
+            assert.equal(found.length, 1, `one ${row.role} "${row.name}"`);
+            const [node] = found;
+            assert.equal(node.value, row.value, `the value of ${row.role} "${row.name}"`);
+            assert.equal(node.description, row.description, `the description of "${row.name}"`);
+            assert.equal(node.disabled, row.disabled ?? false, `"${row.name}" takes input`);
+        }
         assert.deepEqual(await buttonsEnabled(program),
                          {k1: true, k2: false, 'Комманда1': false, 'Комманда2': false});
-        const help = await program.node('menuitem', '?');
-        assert.equal(help.description, 'О программе');
-        const stopwatch = await program.node('textbox', 'Секундомер');
-        assert.equal(stopwatch.value, '00:00');
-        for (const [description, value] of [['Время падения, с', ''], ['Вязкость, Па·с', ''],
-                                            ['Расстояние между метками, м', 'L']]) {
-            const label = await program.node('textbox', description);
-            assert.equal(label.value ?? '', value, description);
-        }
     });
 });
 
@@ -146,12 +171,12 @@ describe('a run', () => {
 async function checkRun(program, run) {
     const start = Date.now();
     await program.clickBox(boxes.k1);
-    await program.waitForNode('textbox', 'Время падения, с', node => node.value === run.fallTime,
+    await program.waitForReading('Время падения, с', text => text === run.fallTime,
                               2000);
     assert.deepEqual(await buttonsEnabled(program),
                      {k1: false, k2: true, 'Комманда1': false, 'Комманда2': false});
-    assert.equal((await program.node('textbox', 'Вязкость, Па·с')).value, run.viscosity);
-    assert.equal((await program.node('textbox', 'Расстояние между метками, м')).value,
+    assert.equal(await program.reading('Вязкость, Па·с'), run.viscosity);
+    assert.equal(await program.reading('Расстояние между метками, м'),
                  run.distance);
     // The ball lands on the lower mark: its disc is drawn there after its ticks of 62 ms, each
     // a step of 600 twips over the fall time, from 1200 to 6720.
@@ -173,17 +198,17 @@ async function checkRun(program, run) {
     assert.ok(landed >= fall - 100, `the ball landed after ${landed} ms, not its ${fall}`);
     // The stopwatch stops with the ball, and stays stopped past its next second.
     const seconds = Math.floor(fall / 1000);
-    const stopped = (await program.node('textbox', 'Секундомер')).value;
+    const stopped = await program.reading('Секундомер');
     assert.ok([seconds, seconds + 1].map(s => `00:${String(s).padStart(2, '0')}`).includes(stopped),
               `the stopwatch stopped at ${stopped} after ${fall} ms`);
     await new Promise(resolve => setTimeout(resolve, 1100));
-    assert.equal((await program.node('textbox', 'Секундомер')).value, stopped);
+    assert.equal(await program.reading('Секундомер'), stopped);
 
     // Reset puts everything back but what was typed.
     await program.clickBox(boxes.k2);
-    await program.waitForNode('textbox', 'Время падения, с', node => node.value === '0', 2000);
-    assert.equal((await program.node('textbox', 'Секундомер')).value, '00:00');
-    assert.equal((await program.node('textbox', 'Вязкость, Па·с')).value, '0');
+    await program.waitForReading('Время падения, с', text => text === '0', 2000);
+    assert.equal(await program.reading('Секундомер'), '00:00');
+    assert.equal(await program.reading('Вязкость, Па·с'), '0');
     assert.deepEqual(await buttonsEnabled(program),
                      {k1: true, k2: false, 'Комманда1': false, 'Комманда2': false});
     const shot = await program.screenshot();
@@ -222,18 +247,18 @@ describe('typed values', () => {
                     await program.type(text);
                 }
                 if (row.typed.L) {
-                    const distance = await program.node('textbox', 'Расстояние между метками, м');
-                    assert.equal(distance.value, 'L', 'the mark shows L until Start');
+                    assert.equal(await program.reading('Расстояние между метками, м'), 'L',
+                                 'the mark shows L until Start');
                 }
                 await program.clickBox(boxes.k1);
-                const fallTime = await program.waitForNode(
-                    'textbox', 'Время падения, с', node => node.value !== '', 2000);
-                assert.equal(fallTime.value, row.fallTime);
-                assert.equal((await program.node('textbox', 'Вязкость, Па·с')).value,
+                const fallTime = await program.waitForReading('Время падения, с',
+                                                              text => text !== '', 2000);
+                assert.equal(fallTime, row.fallTime);
+                assert.equal(await program.reading('Вязкость, Па·с'),
                              row.viscosity);
                 if (row.typed.L) {
-                    const distance = await program.node('textbox', 'Расстояние между метками, м');
-                    assert.equal(distance.value, row.typed.L);
+                    assert.equal(await program.reading('Расстояние между метками, м'),
+                                 row.typed.L);
                 }
             } finally {
                 await program.close();
@@ -262,7 +287,7 @@ test('Tab walks the focus order and Space presses Start', async () => {
         // Start with 9 typed for the liquid finds no viscosity, and says so in a message.
         const windows = await program.waitForWindows(2, 2000);
         assert.deepEqual(windows.map(window => window.caption), [mainCaption, mainCaption]);
-        assert.equal((await program.node('textbox', 'Расстояние между метками, м')).value, '9');
+        assert.equal(await program.reading('Расстояние между метками, м'), '9');
     } finally {
         await program.close();
     }
@@ -287,9 +312,9 @@ test('a paste into a field keeps its first 10 000 characters', async () => {
         await session.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key, commands: ['paste']});
         await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
         await program.clickBox(boxes.k1);
-        const mark = await program.waitForNode('textbox', 'Расстояние между метками, м',
-                                               node => node.value !== 'L', 2000);
-        assert.equal(mark.value, text.slice(0, 10000));
+        const mark = await program.waitForReading('Расстояние между метками, м',
+                                                  text => text !== 'L', 2000);
+        assert.equal(mark, text.slice(0, 10000));
     } finally {
         await program.close();
     }
@@ -351,10 +376,14 @@ describe('About', () => {
                  }
                  assert.equal(differing, 0, 'pixels of the main window changed behind About');
 
+                 // A screen reader reads About as a dialog.
+                 const tree = await program.accessibilityTree();
+                 assert.equal(tree.filter(node => node.role === 'dialog' &&
+                                                  node.name === aboutCaption).length, 1);
                  // Start, "?" and the keyboard do nothing meanwhile.
                  await program.clickBox(boxes.k1);
                  await program.page.mouse.click(origin.x + 14, origin.y - 12);
-                 assert.equal((await program.node('textbox', 'Время падения, с')).value ?? '', '');
+                 assert.equal(await program.reading('Время падения, с'), '');
                  assert.equal((await program.windows()).length, 2);
 
                  const ok = await program.node('button', 'OK');
@@ -366,9 +395,9 @@ describe('About', () => {
 
                  // The main window takes input again.
                  await program.clickBox(boxes.k1);
-                 const fallTime = await program.waitForNode('textbox', 'Время падения, с',
-                                                            node => node.value !== '', 2000);
-                 assert.equal(fallTime.value, '15,8322801211118');
+                 const fallTime = await program.waitForReading('Время падения, с',
+                                                              text => text !== '', 2000);
+                 assert.equal(fallTime, '15,8322801211118');
              } finally {
                  await program.close();
              }
@@ -387,8 +416,7 @@ describe('the site', () => {
                  const wasm = program.seen.requests.filter(url => url.endsWith('.wasm'));
                  assert.equal(wasm.length, 1, 'the program is fetched once');
                  assert.deepEqual(program.seen.errors, []);
-                 // Qt's own lines name their logging category (qt.qpa.accessibility finds no
-                 // window for the application object and the lists' items).
+                 // Qt's own lines name their logging category (qt.qpa...).
                  const others = program.seen.console.filter(
                      line => !/^qt\.[a-z.]+: /.test(line.text));
                  assert.deepEqual(others, []);
@@ -416,9 +444,9 @@ describe('the site', () => {
             await program.page.reload();
             await program.waitForWindows(1);
             await program.clickBox(boxes.k1);
-            const fallTime = await program.waitForNode('textbox', 'Время падения, с',
-                                                       node => node.value !== '', 2000);
-            assert.equal(fallTime.value, '15,8322801211118');
+            const fallTime = await program.waitForReading('Время падения, с',
+                                                          text => text !== '', 2000);
+            assert.equal(fallTime, '15,8322801211118');
         } finally {
             own.stop();
             await program.close();
@@ -428,8 +456,7 @@ describe('the site', () => {
 
 // A value longer than its box is cut at the box's right edge on its one line, never wrapped onto
 // a second line that the box would cut through.
-test('the fall time longer than its box shows its first digits on one line',
-     {todo: 'until the cut of value labels (ui/form1_canvas.cpp) is merged'}, async () => {
+test('the fall time longer than its box shows its first digits on one line', async () => {
          const program = await openPage(browsers.en, server.url);
          try {
              await program.clickBox(boxes.L);
@@ -438,8 +465,8 @@ test('the fall time longer than its box shows its first digits on one line',
              await program.page.keyboard.up('Control');
              await program.type('0.1');
              await program.clickBox(boxes.k1);
-             await program.waitForNode('textbox', 'Время падения, с',
-                                       node => node.value === '1.58322801211118', 2000);
+             await program.waitForReading('Время падения, с',
+                                          text => text === '1.58322801211118', 2000);
              const shot = await program.screenshot();
              const origin = await program.clientOrigin();
              const box = {left: pixels(4680), top: pixels(5400), width: pixels(495),

@@ -10,7 +10,7 @@ const browser = await launch('ru');
 try {
     const program = await openPage(browser, server.url);
     await program.clickBox(designBoxes().k1);
-    await program.waitForNode('textbox', 'Секундомер', node => node.value === '00:09', 15000);
+    await program.waitForReading('Секундомер', text => text === '00:09', 15000);
     await program.page.mouse.move(0, 0);
     const [main] = await program.windows();
     const margin = 16;
