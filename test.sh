@@ -52,7 +52,8 @@ if $quick; then
     exit 0
 fi
 
-step "build/test" suite build/test "-DCMAKE_BUILD_TYPE=RelWithDebInfo"
+# The browser checks run once the page is built, in the last step.
+step "build/test" suite build/test "-DCMAKE_BUILD_TYPE=RelWithDebInfo" --label-exclude browser
 # The core's suites once more unoptimised, so that no result depends on what the compiler folds.
 step "build/debug" suite build/debug "-DCMAKE_BUILD_TYPE=Debug -DSTOKES_BUILD_UI=OFF"
 # The suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, without the

@@ -87,7 +87,7 @@ for release in "${releases[@]}"; do
         grep -E '^-- (Qt|Numbers)' /work/configure.log || true
         cmake --build /work/build --parallel $jobs
         cd /work/build
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $jobs --label-exclude desktop
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $jobs --label-exclude 'desktop|browser'
     "
     desktop_started=$SECONDS
     in_chroot "$root" /bin/sh -ec "

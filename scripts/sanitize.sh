@@ -23,4 +23,4 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Leaks inside third-party libraries only; see the file.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --label-exclude packaging "$@"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --label-exclude 'packaging|browser' "$@"

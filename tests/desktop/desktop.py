@@ -161,13 +161,15 @@ class Session:
         log_path = os.path.join(self._work, "xvfb.log")
         started = time.monotonic()
         # Xvfb picks a free display itself and names it, so that sessions run side by side never
-        # take the same one.
+        # take the same one. By default an X server starts afresh whenever its last client leaves,
+        # and closes whatever connects meanwhile: a short xprop, the only client, left it while
+        # openbox was connecting, and openbox found no display. With -noreset it stays as it is.
         read_end, write_end = os.pipe()
         try:
             with open(log_path, "w") as log:
                 self._processes.append(subprocess.Popen(
                     ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size + "x24",
-                     "-nolisten", "tcp"],
+                     "-nolisten", "tcp", "-noreset"],
                     stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                     pass_fds=(write_end,), preexec_fn=end_with_parent,
                 ))

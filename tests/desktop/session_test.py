@@ -129,6 +129,16 @@ def check_session():
     check(not os.path.exists(runtime), "the runtime folder goes with the session")
 
 
+def check_no_reset():
+    """The display keeps what a client left on it once no client is connected: an X server that
+    starts afresh then also drops the clients connecting meanwhile, openbox among them."""
+    with desktop.Session(window_manager=False) as session:
+        session.set_root_property("STOKES_SESSION_MARK", "kept")
+        value = session.root_property("STOKES_SESSION_MARK")
+        check((value or "").strip() == '"kept"',
+              "a root property outlives the client that set it, the last one: %r" % value)
+
+
 def check_command(x_session):
     status = subprocess.run([x_session, "--", "sh", "-c", 'xprop -root >/dev/null && exit 3'],
                             stderr=subprocess.PIPE, text=True)
@@ -170,6 +180,7 @@ def main():
     desktop.require("Xvfb", "openbox", "xprop")
     check_failed_starts()
     check_session()
+    check_no_reset()
     check_command(x_session)
     check_served(x_session)
     desktop.finish()
