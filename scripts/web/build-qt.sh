@@ -8,7 +8,9 @@
 #   scripts/web/build-qt.sh OUTDIR     (as root; writes OUTDIR/qt6.8-wasm.tar.xz and its .sha256)
 # The archive holds qt6.8-wasm/, to be unpacked as /opt/qt6.8-wasm (the folder its CMake files
 # name); qt6.8-wasm/stokes-patches lists the checksums of the patches it was built with.
-# About 5 minutes on 8 cores (STOKES_JOBS, default all), half of it the configure step.
+# 4.5 to 6.5 minutes on 8 cores (STOKES_JOBS, default all): configuring 1.7 to 2.3 minutes (its
+# compiler checks each start emcc, one at a time), compiling 2.4 to 3.3, the rest fetching,
+# unpacking and packing; about 20 minutes of CPU in all, so some 13 minutes on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(mkdir -p "$1" && cd "$1" && pwd)
