@@ -28,27 +28,19 @@ function missingFeature() {
     return '';
 }
 
-// The service worker keeps the site's files as they are loaded. On the first visit the program
-// is fetched through it only once it controls the page, so that the large file comes in once.
-async function keepForOffline() {
+// The service worker keeps every file of the site, the program's code included, from its own list
+// as it installs. It is registered once the program shows its first window, so that it neither
+// holds the program back nor fetches the large file beside the page: by then the browser has the
+// file in its own cache, and the worker takes it from there.
+function keepForOffline() {
     if (!('serviceWorker' in navigator)) {
         return;
     }
-    try {
-        await navigator.serviceWorker.register('service-worker.js');
-        if (navigator.serviceWorker.controller) {
-            return;
-        }
-        await Promise.race([
-            new Promise(resolve =>
-                navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true})),
-            new Promise(resolve => setTimeout(resolve, 5000)),
-        ]);
-    } catch (error) {
+    navigator.serviceWorker.register('service-worker.js').catch(error => {
         // A page opened from a file or over plain HTTP from elsewhere has no service worker: it
         // works, only not offline.
         console.info('Страница не будет работать без сети:', error.message);
-    }
+    });
 }
 
 // The program's code as it comes in, with the progress bar counting its bytes.
@@ -103,7 +95,6 @@ async function start() {
         showProblem(problem);
         return;
     }
-    await keepForOffline();
     const screen = document.getElementById('screen');
     try {
         await qtLoad({
@@ -119,6 +110,7 @@ async function start() {
                 onLoaded() {
                     document.getElementById('loading').style.display = 'none';
                     watchForEnd(screen);
+                    keepForOffline();
                 },
                 onExit(exit) {
                     if (exit.crashed) {

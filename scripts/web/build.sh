@@ -116,7 +116,7 @@ cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/service-
 cp LICENSE "$site.new/LICENSE.txt"
 wasm_bytes=$(stat -c %s "$site.new/stokes-demo.wasm")
 files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort |
-    grep -vx 'stokes-demo.wasm\|service-worker.js' |
+    grep -vx 'service-worker.js' |
     sed 's/.*/"&"/' | paste -sd, | sed 's/,/, /g')
 sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.html"
 sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"
