@@ -17,7 +17,7 @@ function showProblem(text) {
 // What the browser lacks of what the program needs, in words for the user; empty when nothing.
 // Qt paints the windows into 2D canvases: WebGL is not needed (the program runs with it off).
 function missingFeature() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiateStreaming !== 'function') {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.compileStreaming !== 'function') {
         return 'Этот браузер не может запустить программу: в нём нет WebAssembly. ' +
                'Откройте страницу в более новом браузере.';
     }
@@ -89,8 +89,14 @@ function watchForEnd(screen) {
     watch.observe(host.shadowRoot, {childList: true, subtree: true, attributes: true});
 }
 
+const problem = missingFeature();
+// The program's code is fetched and compiled from the moment this script runs, while the browser
+// still loads Qt's loader and the program's JavaScript.
+const compiled = problem ? null : WebAssembly.compileStreaming(fetchCounted(wasmFile));
+// Its failure is shown once Qt's loader asks for the program.
+compiled?.catch(() => {});
+
 async function start() {
-    const problem = missingFeature();
     if (problem) {
         showProblem(problem);
         return;
@@ -99,8 +105,9 @@ async function start() {
     try {
         await qtLoad({
             instantiateWasm(imports, instantiated) {
-                WebAssembly.instantiateStreaming(fetchCounted(wasmFile), imports)
-                    .then(result => instantiated(result.instance, result.module))
+                compiled
+                    .then(module => WebAssembly.instantiate(module, imports)
+                                        .then(instance => instantiated(instance, module)))
                     .catch(error => showProblem(`Программа не загрузилась: ${error.message}`));
                 return {};
             },
@@ -127,4 +134,5 @@ async function start() {
     }
 }
 
-window.addEventListener('load', start);
+// Qt's loader and the program's JavaScript are the scripts after this one.
+document.addEventListener('DOMContentLoaded', start);
