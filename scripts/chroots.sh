@@ -43,3 +43,45 @@ minimal_system() {
     fi
     cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
+
+# Takes the chroot of `release` for this run, as every script that works in one does: waits for
+# the release's lock (one run at a time, so that no run empties a folder under another; saying so
+# when it waits), makes the minimal system if needed, and installs `packages` (names, any order)
+# unless the list remembered in the chroot's .stokes-`marker` is the same; `what` names them in
+# the message. Sets chroot_root; the lock stays held, on fd $chroot_lock, until the script closes
+# it (exec {chroot_lock}>&-) or ends.
+#   take_chroot RELEASE MARKER WHAT [PACKAGE...]
+take_chroot() {
+    local release=$1 marker=$2 what=$3
+    shift 3
+    chroot_root=$chroot_cache/$release
+    mkdir -p "$chroot_cache"
+    exec {chroot_lock}>"$chroot_cache/$release.lock"
+    if ! flock --nonblock "$chroot_lock"; then
+        echo "== $release: waiting for the chroot, which another run holds"
+        flock "$chroot_lock"
+    fi
+    minimal_system "$release" "$chroot_root"
+    (($#)) || return 0
+    local wanted list
+    wanted=$(printf '%s\n' "$@" | sort -u)
+    if [[ $(cat "$chroot_root/.stokes-$marker" 2>/dev/null) != "$wanted" ]]; then
+        echo "== $release: installing $what"
+        mapfile -t list <<<"$wanted"
+        in_chroot "$chroot_root" apt-get update -q >/dev/null
+        in_chroot "$chroot_root" apt-get install -y -q --no-install-recommends "${list[@]}" \
+            >/dev/null
+        in_chroot "$chroot_root" apt-get clean
+        echo "$wanted" >"$chroot_root/.stokes-$marker"
+    fi
+}
+
+# Copies the checkout's files (tracked and new, not ignored ones), with their times, into `dest`,
+# made anew.
+copy_checkout() {
+    local dest=$1
+    rm -rf "$dest"
+    mkdir -p "$dest"
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - -cf - | tar -C "$dest" -xf -
+}

@@ -58,28 +58,15 @@ for release in "${releases[@]}"; do
             exit 2
             ;;
     esac
-    root=$cache/$release
     started=$SECONDS
-    # One run at a time in a release's chroot: a second checkout's ./test.sh waits here rather
-    # than emptying the first one's build folder under it.
-    exec {lock}>"$cache/$release.lock"
-    flock "$lock"
-    minimal_system "$release" "$root"
-    wanted=$(packages_for "$release" | sort -u)
-    if [[ $(cat "$root/.stokes-packages" 2>/dev/null) != "$wanted" ]]; then
-        echo "== $release: installing the build's packages"
-        mapfile -t list <<<"$wanted"
-        in_chroot "$root" apt-get update -q >/dev/null
-        in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
-        in_chroot "$root" apt-get clean
-        echo "$wanted" >"$root/.stokes-packages"
-    fi
+    packages=$(packages_for "$release")
+    mapfile -t wanted <<<"$packages"
+    take_chroot "$release" packages "the build's packages" "${wanted[@]}"
+    root=$chroot_root
 
     echo "== $release: building and testing"
     rm -rf "$root/work"
-    mkdir -p "$root/work/src"
-    git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - -cf - | tar -C "$root/work/src" -xf -
+    copy_checkout "$root/work/src"
     # ctest runs in its folder: Debian 11's CMake 3.18 has no --test-dir.
     in_chroot "$root" /bin/sh -ec "
         cmake -S /work/src -B /work/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -100,5 +87,5 @@ for release in "${releases[@]}"; do
     echo "== $release: passed in $((SECONDS - started)) s (the desktop checks $desktop_seconds s);" \
         "build/releases/$release/$(
         cd "build/releases/$release" && ls -t ./*.deb | head -n 1 | cut -c3-)"
-    exec {lock}>&-
+    exec {chroot_lock}>&-
 done

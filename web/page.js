@@ -17,7 +17,7 @@ function showProblem(text) {
 // What the browser lacks of what the program needs, in words for the user; empty when nothing.
 // Qt paints the windows into 2D canvases: WebGL is not needed (the program runs with it off).
 function missingFeature() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiateStreaming !== 'function') {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.compileStreaming !== 'function') {
         return 'Этот браузер не может запустить программу: в нём нет WebAssembly. ' +
                'Откройте страницу в более новом браузере.';
     }
@@ -28,27 +28,19 @@ function missingFeature() {
     return '';
 }
 
-// The service worker keeps the site's files as they are loaded. On the first visit the program
-// is fetched through it only once it controls the page, so that the large file comes in once.
-async function keepForOffline() {
+// The service worker keeps every file of the site, the program's code included, from its own list
+// as it installs. It is registered once the program shows its first window, so that it neither
+// holds the program back nor fetches the large file beside the page: by then the browser has the
+// file in its own cache, and the worker takes it from there.
+function keepForOffline() {
     if (!('serviceWorker' in navigator)) {
         return;
     }
-    try {
-        await navigator.serviceWorker.register('service-worker.js');
-        if (navigator.serviceWorker.controller) {
-            return;
-        }
-        await Promise.race([
-            new Promise(resolve =>
-                navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true})),
-            new Promise(resolve => setTimeout(resolve, 5000)),
-        ]);
-    } catch (error) {
+    navigator.serviceWorker.register('service-worker.js').catch(error => {
         // A page opened from a file or over plain HTTP from elsewhere has no service worker: it
         // works, only not offline.
         console.info('Страница не будет работать без сети:', error.message);
-    }
+    });
 }
 
 // The program's code as it comes in, with the progress bar counting its bytes.
@@ -97,19 +89,25 @@ function watchForEnd(screen) {
     watch.observe(host.shadowRoot, {childList: true, subtree: true, attributes: true});
 }
 
+const problem = missingFeature();
+// The program's code is fetched and compiled from the moment this script runs, while the browser
+// still loads Qt's loader and the program's JavaScript.
+const compiled = problem ? null : WebAssembly.compileStreaming(fetchCounted(wasmFile));
+// Its failure is shown once Qt's loader asks for the program.
+compiled?.catch(() => {});
+
 async function start() {
-    const problem = missingFeature();
     if (problem) {
         showProblem(problem);
         return;
     }
-    await keepForOffline();
     const screen = document.getElementById('screen');
     try {
         await qtLoad({
             instantiateWasm(imports, instantiated) {
-                WebAssembly.instantiateStreaming(fetchCounted(wasmFile), imports)
-                    .then(result => instantiated(result.instance, result.module))
+                compiled
+                    .then(module => WebAssembly.instantiate(module, imports)
+                                        .then(instance => instantiated(instance, module)))
                     .catch(error => showProblem(`Программа не загрузилась: ${error.message}`));
                 return {};
             },
@@ -119,6 +117,7 @@ async function start() {
                 onLoaded() {
                     document.getElementById('loading').style.display = 'none';
                     watchForEnd(screen);
+                    keepForOffline();
                 },
                 onExit(exit) {
                     if (exit.crashed) {
@@ -135,4 +134,5 @@ async function start() {
     }
 }
 
-window.addEventListener('load', start);
+// Qt's loader and the program's JavaScript are the scripts after this one.
+document.addEventListener('DOMContentLoaded', start);

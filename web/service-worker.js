@@ -4,8 +4,8 @@
 'use strict';
 
 const cacheName = 'stokes-demo-@VERSION@';
-// Every file of the site but the program's code, which is kept as the page fetches it through
-// this worker, so that the first visit loads it once.
+// Every file of the site. The page registers this worker once the program has started, so the
+// program's code comes from the browser's own cache and the first visit loads it once.
 const siteFiles = [@SITE_FILES@];
 
 self.addEventListener('install', event => {

@@ -5,7 +5,8 @@
 # cross-compiled with Debian 13's emscripten 3.1.69 with no threads, using Debian 13's Qt 6.8.2
 # host tools (moc, rcc, uic). Runs in the Debian 13 chroot that scripts/debian-releases.sh keeps
 # (STOKES_CHROOT_CACHE), holding its lock; the chroot's own /opt/qt6.8-wasm is left as it is.
-#   scripts/web/build-qt.sh OUTDIR     (as root; writes OUTDIR/qt6.8-wasm.tar.xz and its .sha256)
+#   scripts/web/build-qt.sh OUTDIR     (as root; writes OUTDIR/qt6.8-wasm-DIGEST.tar.xz and its
+#                                       .sha256, DIGEST naming the patches: scripts/web/qt-archive.sh)
 # The archive holds qt6.8-wasm/, to be unpacked as /opt/qt6.8-wasm (the folder its CMake files
 # name); qt6.8-wasm/stokes-patches lists the checksums of the patches it was built with.
 # 4.5 to 6.5 minutes on 8 cores (STOKES_JOBS, default all): configuring 1.7 to 2.3 minutes (its
@@ -14,35 +15,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(mkdir -p "$1" && cd "$1" && pwd)
-cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
-root=$cache/trixie
 jobs=${STOKES_JOBS:-$(nproc)}
 source scripts/chroots.sh
+source scripts/web/qt-archive.sh
 scripts/ensure-packages.sh debootstrap xz-utils
-mkdir -p "$cache"
-exec {lock}>"$cache/trixie.lock"
-if ! flock --nonblock "$lock"; then
-    echo "== waiting for the Debian 13 chroot"
-    flock "$lock"
-fi
-minimal_system trixie "$root"
 # The web build's own packages (scripts/web/build.sh) hold all that building Qt needs.
-wanted=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt | sort -u)
-marker=$root/.stokes-web-packages
-if [[ $(cat "$marker" 2>/dev/null) != "$wanted" ]]; then
-    echo "== trixie: installing the web build's packages"
-    mapfile -t list <<<"$wanted"
-    in_chroot "$root" apt-get update -q >/dev/null
-    in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
-    in_chroot "$root" apt-get clean
-    echo "$wanted" >"$marker"
-fi
+packages=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt)
+mapfile -t wanted <<<"$packages"
+take_chroot trixie web-packages "the web build's packages" "${wanted[@]}"
+root=$chroot_root
 
 work=/stokes-build-qt
 rm -rf "$root$work"
 mkdir -p "$root$work/patches"
 cp scripts/web/qt-patches/*.patch "$root$work/patches/"
-(cd scripts/web/qt-patches && sha256sum -- *.patch) >"$root$work/patches/stokes-patches"
+echo "$qt_patches" >"$root$work/patches/stokes-patches"
 cat >"$root$work/build.sh" <<'INNER'
 #!/bin/sh
 set -eu
@@ -131,9 +118,9 @@ echo "== Qt: configured in $((configured - start)) s, built in $((built - config
 INNER
 chmod +x "$root$work/build.sh"
 in_chroot "$root" "$work/build.sh" "$work" "$(archive)" "$jobs"
-tar cf - -C "$root$work/stage/opt" qt6.8-wasm | xz -T"$jobs" -6 >"$out/qt6.8-wasm.tar.xz.new"
-mv "$out/qt6.8-wasm.tar.xz.new" "$out/qt6.8-wasm.tar.xz"
-(cd "$out" && sha256sum qt6.8-wasm.tar.xz >qt6.8-wasm.tar.xz.sha256)
-echo "== $out/qt6.8-wasm.tar.xz ($(du -sh "$root$work/stage/opt/qt6.8-wasm" | cut -f1) installed," \
-    "$(du -h "$out/qt6.8-wasm.tar.xz" | cut -f1) packed)"
+tar cf - -C "$root$work/stage/opt" qt6.8-wasm | xz -T"$jobs" -6 >"$out/$qt_archive_name.new"
+mv "$out/$qt_archive_name.new" "$out/$qt_archive_name"
+(cd "$out" && sha256sum "$qt_archive_name" >"$qt_archive_name.sha256")
+echo "== $out/$qt_archive_name ($(du -sh "$root$work/stage/opt/qt6.8-wasm" | cut -f1) installed," \
+    "$(du -h "$out/$qt_archive_name" | cut -f1) packed)"
 rm -rf "$root$work"

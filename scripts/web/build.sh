@@ -7,16 +7,16 @@
 # Debian 12's emscripten is too old for the Qt 6.8 for WebAssembly the program links, so the
 # program is compiled in the Debian 13 (trixie) chroot that scripts/debian-releases.sh keeps in
 # STOKES_CHROOT_CACHE (default /var/cache/stokes-demo/chroots), holding its lock while it is used.
-# The static Qt comes from qt6.8-wasm.tar.xz, taken from the first of these whose checksum matches
-# the .sha256 beside it: $STOKES_QT_WASM_ARCHIVE, ../shared/wasm/ beside the clone, the cache
-# $STOKES_CACHE (default ~/.cache/stokes-demo), and which was built with the patches of
-# scripts/web/qt-patches/ as they are; without one scripts/web/build-qt.sh builds it into the
-# cache (about 5 minutes on 8 cores). The icons are rendered on this machine by the
-# project's own icon tool. A second run rebuilds only what changed.
+# The static Qt comes from the first of these archives whose checksum matches the .sha256 beside
+# it and which was built with the patches of scripts/web/qt-patches/ as they are:
+# $STOKES_QT_WASM_ARCHIVE, ../shared/wasm/qt6.8-wasm.tar.xz beside the clone, and in the cache
+# $STOKES_CACHE (default ~/.cache/stokes-demo) the archive named by the patches
+# (scripts/web/qt-archive.sh) or one under the plain name qt6.8-wasm.tar.xz; without one
+# scripts/web/build-qt.sh builds it into the cache (about 5 minutes on 8 cores). The icons are
+# rendered on this machine by the project's own icon tool. A second run rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_dir=$PWD
-chroots=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
 cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
 jobs=${STOKES_JOBS:-$(nproc)}
 version=$(sed -n 's/^project(stokes-demo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -24,22 +24,24 @@ out=$source_dir/build/web
 site=$out/site
 
 source scripts/chroots.sh
+source scripts/web/qt-archive.sh
 
 scripts/ensure-packages.sh scripts/web-packages.txt
 
 # The static Qt for WebAssembly, built with the tree's patches to Qt (scripts/web/qt-patches/),
-# which the archive lists in qt6.8-wasm/stokes-patches.
-patches=$(cd scripts/web/qt-patches && sha256sum -- *.patch)
+# which the archive lists in qt6.8-wasm/stokes-patches. The cache names its archive by the patches;
+# one under the plain name, from before, serves as well when it lists the same patches.
 archive=""
 for candidate in ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
-    "$source_dir/../shared/wasm/qt6.8-wasm.tar.xz" "$cache/qt6.8-wasm.tar.xz"; do
+    "$source_dir/../shared/wasm/qt6.8-wasm.tar.xz" "$cache/$qt_archive_name" \
+    "$cache/qt6.8-wasm.tar.xz"; do
     [[ -f $candidate && -f $candidate.sha256 ]] || continue
     expected=$(cut -d' ' -f1 "$candidate.sha256")
     if [[ $(sha256sum "$candidate" | cut -d' ' -f1) != "$expected" ]]; then
         echo "Skipping $candidate: its checksum does not match $candidate.sha256" >&2
         continue
     fi
-    if [[ $(tar xJf "$candidate" -O qt6.8-wasm/stokes-patches 2>/dev/null) != "$patches" ]]; then
+    if [[ $(tar xJf "$candidate" -O qt6.8-wasm/stokes-patches 2>/dev/null) != "$qt_patches" ]]; then
         echo "Skipping $candidate: it is not built with scripts/web/qt-patches/ as they are" >&2
         continue
     fi
@@ -49,7 +51,7 @@ done
 if [[ -z $archive ]]; then
     echo "No archive of the Qt for WebAssembly found: building it into $cache (long)" >&2
     scripts/web/build-qt.sh "$cache"
-    archive=$cache/qt6.8-wasm.tar.xz
+    archive=$cache/$qt_archive_name
     expected=$(cut -d' ' -f1 "$archive.sha256")
 fi
 
@@ -57,20 +59,10 @@ fi
 cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$out/host" --parallel "$jobs" --target icon_render >/dev/null
 
-root=$chroots/trixie
-mkdir -p "$chroots"
-exec {lock}>"$chroots/trixie.lock"
-flock "$lock"
-minimal_system trixie "$root"
-wanted=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt | sort -u)
-if [[ $(cat "$root/.stokes-web-packages" 2>/dev/null) != "$wanted" ]]; then
-    echo "== trixie: installing the web build's packages"
-    mapfile -t list <<<"$wanted"
-    in_chroot "$root" apt-get update -q >/dev/null
-    in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
-    in_chroot "$root" apt-get clean
-    echo "$wanted" >"$root/.stokes-web-packages"
-fi
+packages=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt)
+mapfile -t wanted <<<"$packages"
+take_chroot trixie web-packages "the web build's packages" "${wanted[@]}"
+root=$chroot_root
 # Qt unpacked in a folder of the page's own, one for each archive, and a build tree for each Qt.
 qt=/web/qt6.8-wasm-${expected:0:16}
 if [[ ! -f $root$qt/.unpacked ]]; then
@@ -83,10 +75,7 @@ fi
 
 # The source anew each time, with its files' times, so that the build tree, which is kept, builds
 # only what changed.
-rm -rf "$root/web/src"
-mkdir -p "$root/web/src"
-git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - -cf - | tar -C "$root/web/src" -xf -
+copy_checkout "$root/web/src"
 # Debian's emscripten runs its JavaScript passes with acorn from Debian's node modules.
 in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
     $qt/bin/qt-cmake -S /web/src -B /web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -100,7 +89,7 @@ cp "$root"/web/build/app/{stokes-demo.js,stokes-demo.wasm,qtloader.js} "$site.ne
 # Font License 1.1, which asks for its text beside the fonts) and Qt's Russian texts.
 cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-liberation.txt"
 cp "$root/usr/share/doc/qt6-translations-l10n/copyright" "$site.new/LICENSE-qt-translations.txt"
-exec {lock}>&-
+exec {chroot_lock}>&-
 
 # The page's own files, with the version and the program's size written in.
 icon_render=$out/host/packaging/tools/icon_render
@@ -116,7 +105,7 @@ cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/service-
 cp LICENSE "$site.new/LICENSE.txt"
 wasm_bytes=$(stat -c %s "$site.new/stokes-demo.wasm")
 files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort |
-    grep -vx 'stokes-demo.wasm\|service-worker.js' |
+    grep -vx 'service-worker.js' |
     sed 's/.*/"&"/' | paste -sd, | sed 's/,/, /g')
 sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.html"
 sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"

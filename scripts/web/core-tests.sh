@@ -10,8 +10,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 checkout=$PWD
-cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
-root=$cache/trixie
 jobs=${STOKES_JOBS:-$(nproc)}
 build=build/web/core-tests
 
@@ -21,26 +19,13 @@ if [[ $(id -u) != 0 ]]; then
 fi
 source scripts/chroots.sh
 scripts/ensure-packages.sh debootstrap
-mkdir -p "$cache" "$build"
-# One user of the chroot at a time (scripts/debian-releases.sh takes the same lock).
-exec {lock}>"$cache/trixie.lock"
-if ! flock --nonblock "$lock"; then
-    echo "== waiting for the Debian 13 chroot"
-    flock "$lock"
-fi
+mkdir -p "$build"
 started=$SECONDS
-minimal_system trixie "$root"
 # What this script adds to the chroot, remembered apart from what the release build installs.
-wanted=$(scripts/ensure-packages.sh --print scripts/web/core-packages.txt | sort -u)
-marker=$root/.stokes-web-core-packages
-if [[ $(cat "$marker" 2>/dev/null) != "$wanted" ]]; then
-    echo "== trixie: installing emscripten, node and GoogleTest's source"
-    mapfile -t list <<<"$wanted"
-    in_chroot "$root" apt-get update -q >/dev/null
-    in_chroot "$root" apt-get install -y -q --no-install-recommends "${list[@]}" >/dev/null
-    in_chroot "$root" apt-get clean
-    echo "$wanted" >"$marker"
-fi
+packages=$(scripts/ensure-packages.sh --print scripts/web/core-packages.txt)
+mapfile -t wanted <<<"$packages"
+take_chroot trixie web-core-packages "emscripten, node and GoogleTest's source" "${wanted[@]}"
+root=$chroot_root
 
 mkdir -p "$root/stokes-checkout"
 # The megabyte inputs of hostile_tests need a heap that grows past emscripten's 16 MB start.
