@@ -28,11 +28,13 @@ namespace {
 
 long residentKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    if (!status.open(QIODevice::ReadOnly)) {
         return -1;
+    }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
+        if (line.startsWith("VmRSS:")) {
             return line.mid(6).trimmed().split(' ').front().toLong();
+        }
     }
     return -1;
 }
@@ -45,8 +47,9 @@ long heapInUseKilobytes() {
 QWidget* openAbout(QMenuBar* menu) {
     menu->actions().front()->trigger();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("about") && widget->isVisible())
+        if (widget->objectName() == QLatin1String("about") && widget->isVisible()) {
             return widget;
+        }
     }
     return nullptr;
 }
@@ -55,8 +58,9 @@ QWidget* openAbout(QMenuBar* menu) {
 // closes it, then deleted as the event loop deletes it.
 bool cycle(QMenuBar* menu) {
     QWidget* about = openAbout(menu);
-    if (about == nullptr || !QTest::qWaitForWindowExposed(about))
+    if (about == nullptr || !QTest::qWaitForWindowExposed(about)) {
         return false;
+    }
     about->windowHandle()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -82,14 +86,16 @@ int main(int argc, char* argv[]) {
     ui::Form1Window window(form);
     form.form1_Load();
     window.showCentred();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitForWindowExposed(&window)) {
         return 1;
+    }
     auto* menu = window.findChild<QMenuBar*>();
 
     // The first openings fill Qt's caches (fonts, glyphs, the backing store); the figures count
     // from the tenth.
-    for (int warm = 0; warm < 10; ++warm)
+    for (int warm = 0; warm < 10; ++warm) {
         cycle(menu);
+    }
     std::printf("%7s %12s %12s %16s\n", "cycles", "resident kB", "heap kB", "after trim kB");
     report(0);
     for (int done = 1; done <= cycles; ++done) {
@@ -97,10 +103,12 @@ int main(int argc, char* argv[]) {
             std::printf("About did not open or show at cycle %d\n", done);
             return 1;
         }
-        if (done % every == 0)
+        if (done % every == 0) {
             report(done);
+        }
     }
-    if (argc > 3 && std::strcmp(argv[3], "--no-teardown") == 0)
+    if (argc > 3 && std::strcmp(argv[3], "--no-teardown") == 0) {
         std::_Exit(0);
+    }
     return 0;
 }

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each of them.
 #
-#   scripts/fuzz.sh --smoke          about 30 s a target in build/fuzz (test.sh runs this);
-#                                    skips, with status 0, when clang is missing
+#   scripts/fuzz.sh --smoke          about 30 s a target, side by side, in build/fuzz (test.sh
+#                                    runs this); skips, with status 0, when clang is missing
 #   scripts/fuzz.sh SECONDS [JOBS [TARGET...]]
 #                                    installs clang if needed and runs each target (default: all)
 #                                    SECONDS with JOBS parallel jobs (default: half the cores), in
@@ -55,36 +55,54 @@ cmake --build "$build" --parallel "${STOKES_JOBS:-$(nproc)}" --target "${targets
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-status=0
-for target in "${targets[@]}"; do
-    work=$build/work/$target
-    findings=$build/findings/$target
-    logs=$build/logs/$target
+# One target's run; its lines come out when it has ended.
+run_target() {
+    local target=$1 work=$build/work/$1 findings=$build/findings/$1 logs=$build/logs/$1
+    local result=passed status=0
     mkdir -p "$work" "$findings" "$logs"
     rm -f "$logs"/*.log
-    dictionary=$root/fuzz/${target#fuzz_}.dict
-    options=(-max_total_time="$seconds" -max_len=4096 -dict="$dictionary" -print_final_stats=1
-        -artifact_prefix="$findings/")
+    local dictionary=$root/fuzz/${target#fuzz_}.dict
+    local options=(-max_total_time="$seconds" -max_len=4096 -dict="$dictionary"
+        -print_final_stats=1 -artifact_prefix="$findings/")
     if ((fuzz_jobs > 1)); then
         options+=(-jobs="$fuzz_jobs" -workers="$fuzz_jobs")
     fi
     echo "fuzz: $target for ${seconds}s with $fuzz_jobs job(s)"
     # With several jobs libFuzzer writes one log a job into the current folder.
-    if (cd "$logs" && "$build/fuzz/$target" "${options[@]}" "$work" "$root/fuzz/corpus/$target" \
-        >"$logs/main.log" 2>&1); then
-        result=passed
-    else
+    if ! (cd "$logs" && "$build/fuzz/$target" "${options[@]}" "$work" \
+        "$root/fuzz/corpus/$target" >"$logs/main.log" 2>&1); then
         result=FAILED
         status=1
         tail -n 60 "$logs"/*.log
     fi
     # With several jobs the main log repeats the end of each job's log: count the jobs' logs.
-    counted=("$logs/main.log")
+    local counted=("$logs/main.log")
     if ((fuzz_jobs > 1)); then
         counted=("$logs"/fuzz-*.log)
     fi
+    local runs
     runs=$(cat "${counted[@]}" | sed -n 's/^stat::number_of_executed_units: *//p' |
         awk '{ total += $1 } END { print total + 0 }')
     echo "fuzz: $target $result: $runs executions, findings in $findings"
-done
+    return $status
+}
+
+status=0
+if [[ $smoke == true ]]; then
+    # The smoke runs are one process each: side by side they take the time of one.
+    pids=()
+    for target in "${targets[@]}"; do
+        mkdir -p "$build/logs"
+        run_target "$target" >"$build/logs/$target.out" 2>&1 &
+        pids+=($!)
+    done
+    for index in "${!targets[@]}"; do
+        wait "${pids[index]}" || status=1
+        cat "$build/logs/${targets[index]}.out"
+    done
+else
+    for target in "${targets[@]}"; do
+        run_target "$target" || status=1
+    done
+fi
 exit $status
