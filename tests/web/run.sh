@@ -13,4 +13,4 @@ skip() {
 [[ -f $site/index.html ]] || skip "no page in $site"
 [[ -d node_modules/puppeteer-core ]] || skip "puppeteer-core is not installed in tests/web"
 [[ -x ${STOKES_CHROMIUM:-/usr/bin/chromium} ]] || skip "no Chromium"
-exec node --test --test-reporter=spec page.test.mjs
+exec node --test --test-reporter=tap page.test.mjs
