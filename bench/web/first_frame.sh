@@ -20,10 +20,9 @@ site=build/web/site
 baseline=build/bench/web-baseline
 
 source scripts/chroots.sh
-cache=${STOKES_CHROOT_CACHE:-/var/cache/stokes-demo/chroots}
-root=$cache/trixie
-exec {lock}>"$cache/trixie.lock"
-flock "$lock"
+# The chroot as scripts/web/build.sh left it: nothing to install.
+take_chroot trixie web-packages "nothing"
+root=$chroot_root
 # The Qt that scripts/web/build.sh has just linked the page with, the one unpacked in the chroot.
 qts=("$root"/web/qt6.8-wasm-*/bin/qt-cmake)
 [[ -x ${qts[0]} ]] || { echo "no Qt for WebAssembly in $root/web" >&2; exit 1; }
@@ -42,7 +41,7 @@ rm -rf "$baseline"
 mkdir -p "$baseline"
 cp "$root$work"/build/{empty_window.js,empty_window.wasm,qtloader.js} "$baseline/"
 cp "$root$work/build/empty_window.html" "$baseline/index.html"
-exec {lock}>&-
+exec {chroot_lock}>&-
 # Packed as the page's own files are.
 for file in "$baseline"/*.{js,wasm,html}; do
     brotli -q 11 -f -k -o "$file.br" "$file"
