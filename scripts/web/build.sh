@@ -17,12 +17,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_dir=$PWD
-cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
 jobs=${STOKES_JOBS:-$(nproc)}
 version=$(sed -n 's/^project(stokes-demo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 out=$source_dir/build/web
 site=$out/site
 
+source scripts/archives.sh
 source scripts/chroots.sh
 source scripts/web/qt-archive.sh
 
@@ -31,23 +31,15 @@ scripts/ensure-packages.sh scripts/web-packages.txt
 # The static Qt for WebAssembly, built with the tree's patches to Qt (scripts/web/qt-patches/),
 # which the archive lists in qt6.8-wasm/stokes-patches. The cache names its archive by the patches;
 # one under the plain name, from before, serves as well when it lists the same patches.
-archive=""
-for candidate in ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
+built_with_our_patches() {
+    if [[ $(tar xJf "$1" -O qt6.8-wasm/stokes-patches 2>/dev/null) != "$qt_patches" ]]; then
+        echo "Skipping $1: it is not built with scripts/web/qt-patches/ as they are" >&2
+        return 1
+    fi
+}
+first_archive built_with_our_patches ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
     "$source_dir/../shared/wasm/qt6.8-wasm.tar.xz" "$cache/$qt_archive_name" \
-    "$cache/qt6.8-wasm.tar.xz"; do
-    [[ -f $candidate && -f $candidate.sha256 ]] || continue
-    expected=$(cut -d' ' -f1 "$candidate.sha256")
-    if [[ $(sha256sum "$candidate" | cut -d' ' -f1) != "$expected" ]]; then
-        echo "Skipping $candidate: its checksum does not match $candidate.sha256" >&2
-        continue
-    fi
-    if [[ $(tar xJf "$candidate" -O qt6.8-wasm/stokes-patches 2>/dev/null) != "$qt_patches" ]]; then
-        echo "Skipping $candidate: it is not built with scripts/web/qt-patches/ as they are" >&2
-        continue
-    fi
-    archive=$candidate
-    break
-done
+    "$cache/qt6.8-wasm.tar.xz"
 if [[ -z $archive ]]; then
     echo "No archive of the Qt for WebAssembly found: building it into $cache (long)" >&2
     scripts/web/build-qt.sh "$cache"

@@ -26,18 +26,9 @@ fi
 scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
     scripts/windows-packages.txt
 
-cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
-archive=""
-for candidate in ${STOKES_QT_WINDOWS_ARCHIVE:+"$STOKES_QT_WINDOWS_ARCHIVE"} \
-    "$root/../shared/windows/qt6-win.tar.xz" "$cache/qt6-win.tar.xz"; do
-    [[ -f $candidate && -f $candidate.sha256 ]] || continue
-    expected=$(cut -d' ' -f1 "$candidate.sha256")
-    if [[ $(sha256sum "$candidate" | cut -d' ' -f1) == "$expected" ]]; then
-        archive=$candidate
-        break
-    fi
-    echo "Skipping $candidate: its checksum does not match $candidate.sha256" >&2
-done
+source scripts/archives.sh
+first_archive true ${STOKES_QT_WINDOWS_ARCHIVE:+"$STOKES_QT_WINDOWS_ARCHIVE"} \
+    "$root/../shared/windows/qt6-win.tar.xz" "$cache/qt6-win.tar.xz"
 if [[ -z $archive ]]; then
     echo "No archive of the static Qt for Windows found: building it into $cache (long)" >&2
     scripts/windows/build-qt.sh "$cache"
