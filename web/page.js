@@ -14,6 +14,19 @@ function showProblem(text) {
     document.getElementById('loading').style.display = '';
 }
 
+// A page opened from a file (a double-click on index.html) cannot load the program: a browser
+// fetches nothing beside such a page. What to do instead, in words for the user; empty when served.
+function openedFromFile() {
+    if (location.protocol !== 'file:') {
+        return '';
+    }
+    return 'Программу нужно открыть через веб-сервер: открытая из файла страница не может ' +
+           'загрузить программу. Выполните в папке страницы команду ' +
+           '«python3 -m http.server 8000 --bind 127.0.0.1» и откройте в браузере адрес ' +
+           'http://127.0.0.1:8000/ (или запустите scripts/web/serve.sh ПАПКА из исходников ' +
+           'программы); с сервера школы страницу открывают по его адресу (файл README.txt).';
+}
+
 // What the browser lacks of what the program needs, in words for the user; empty when nothing.
 // Qt paints the windows into 2D canvases: WebGL is not needed (the program runs with it off).
 function missingFeature() {
@@ -49,13 +62,38 @@ function fetchCounted(url) {
     const status = document.getElementById('status');
     const total = Number(progress.max);
     const megabytes = bytes => (bytes / 1e6).toLocaleString('ru', {maximumFractionDigits: 1});
-    return fetch(url).then(response => {
+    const fetched = fetch(url).catch(error => {
+        throw new Error(`сервер не ответил (${error.message}).`);
+    });
+    return fetched.then(response => {
         if (!response.ok) {
-            throw new Error(`${url}: ${response.status} ${response.statusText}`);
+            throw new Error(`сервер не отдал файл ${url}: ${response.status} ${response.statusText}.`);
         }
+        // A server that does not know the type of .wasm files still serves the program, which is
+        // relabelled below; one that answers with a page of its own does not.
+        const type = response.headers.get('Content-Type') ?? '';
+        if (/^text\/html\b/i.test(type)) {
+            throw new Error(`сервер прислал вместо программы (${url}) страницу HTML. ` +
+                            'Проверьте, что все файлы папки скопированы на сервер.');
+        }
+        const encoding = response.headers.get('Content-Encoding') ?? 'нет';
+        const wasmStart = [0x00, 0x61, 0x73, 0x6d];
         let loaded = 0;
         const counter = new TransformStream({
             transform(chunk, controller) {
+                // The first bytes of every WebAssembly program; a packed copy that the server
+                // sent without saying so (no Content-Encoding) starts otherwise.
+                const checked = Math.min(chunk.byteLength, wasmStart.length - loaded);
+                for (let i = 0; i < checked; ++i) {
+                    if (chunk[i] !== wasmStart[loaded + i]) {
+                        controller.error(new Error(
+                            `сервер прислал файл ${url} искажённым: это не программа WebAssembly ` +
+                            `(Content-Type: ${type || 'нет'}, Content-Encoding: ${encoding}). ` +
+                            'Так бывает, когда сервер отдаёт сжатую копию (.br или .gz) без ' +
+                            'заголовка Content-Encoding; настройки для сервера — в файле README.txt.'));
+                        return;
+                    }
+                }
                 loaded += chunk.byteLength;
                 progress.value = loaded;
                 status.textContent =
@@ -89,7 +127,7 @@ function watchForEnd(screen) {
     watch.observe(host.shadowRoot, {childList: true, subtree: true, attributes: true});
 }
 
-const problem = missingFeature();
+const problem = openedFromFile() || missingFeature();
 // The program's code is fetched and compiled from the moment this script runs, while the browser
 // still loads Qt's loader and the program's JavaScript.
 const compiled = problem ? null : WebAssembly.compileStreaming(fetchCounted(wasmFile));
@@ -99,6 +137,10 @@ compiled?.catch(() => {});
 async function start() {
     if (problem) {
         showProblem(problem);
+        return;
+    }
+    if (typeof qtLoad !== 'function') {
+        showProblem('Программа не загрузилась: сервер не отдал файл qtloader.js.');
         return;
     }
     const screen = document.getElementById('screen');

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web page: the program compiled to WebAssembly with its page, in build/web/site/, and
-# the folder packed as build/web/stokes-demo-<version>-web.zip, for any static web server.
+# the folder packed as the folder stokes-demo of build/web/stokes-demo-<version>-web.zip, for any
+# static web server.
 #   scripts/web/build.sh          (as root: the program is built in a Debian 13 chroot)
 #
 # Debian 12's emscripten is too old for the Qt 6.8 for WebAssembly the program links, so the
@@ -101,6 +102,12 @@ files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort |
     sed 's/.*/"&"/' | paste -sd, | sed 's/,/, /g')
 sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.html"
 sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"
+# What a school's server needs beside the page, which the page itself never loads: the notes for
+# whoever puts it up (UTF-8 with a byte order mark and CRLF, as Windows' Notepad reads it) and the
+# settings for nginx and Apache that docs/web.md shows.
+printf '\xef\xbb\xbf' >"$site.new/README.txt"
+sed "s/@VERSION@/$version/g; s/\$/\r/" web/hosting/README.txt >>"$site.new/README.txt"
+cp web/hosting/nginx.conf web/hosting/.htaccess "$site.new/"
 # A copy packed with brotli and one with gzip beside each file that gains from it, for servers
 # that hand them out (serve.sh, docs/web.md).
 # A file as the last build left it keeps the copies made then: brotli's best takes half a minute
@@ -118,6 +125,8 @@ done
 rm -rf "$site"
 mv "$site.new" "$site"
 rm -f "$out/stokes-demo-$version-web.zip"
-(cd "$out" && mv site "stokes-demo-$version-web" && zip -q -r -X "stokes-demo-$version-web.zip" \
-    "stokes-demo-$version-web" && mv "stokes-demo-$version-web" site)
+# One folder, stokes-demo, named as the page's address is in docs/web.md and README.txt: unpacked
+# into a server's folder it is the page at .../stokes-demo/.
+(cd "$out" && rm -rf stokes-demo && mv site stokes-demo &&
+    zip -q -r -X "stokes-demo-$version-web.zip" stokes-demo && mv stokes-demo site)
 echo "== the page: $site; the archive: $out/stokes-demo-$version-web.zip"

@@ -6,6 +6,7 @@ it, with Content-Encoding, and the page, its script and the service worker alway
 
     serve.py FOLDER [PORT]      (port 0 or none: a free one; the first line printed names it)
 """
+import errno
 import http.server
 import os
 import sys
@@ -85,7 +86,15 @@ def main():
         sys.exit(__doc__)
     SiteHandler.folder = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) == 3 else 0
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), SiteHandler)
+    if not 0 <= port <= 65535:
+        sys.exit(f"Нет такого порта / No such port: {port}")
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), SiteHandler)
+    except OSError as error:
+        if error.errno == errno.EADDRINUSE:
+            sys.exit(f"Порт {port} занят другой программой: укажите другой, например {port + 1}.\n"
+                     f"Port {port} is taken by another program: name another, such as {port + 1}.")
+        sys.exit(f"Порт {port} не открыть / Port {port} cannot be opened: {error.strerror}")
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()
