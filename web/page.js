@@ -56,6 +56,10 @@ function keepForOffline() {
     });
 }
 
+// Why the server's answer is not the program, once its first bytes show it: the browser's own
+// error for a stream that fails names no cause.
+let notTheProgram = '';
+
 // The program's code as it comes in, with the progress bar counting its bytes.
 function fetchCounted(url) {
     const progress = document.getElementById('progress');
@@ -67,7 +71,8 @@ function fetchCounted(url) {
     });
     return fetched.then(response => {
         if (!response.ok) {
-            throw new Error(`сервер не отдал файл ${url}: ${response.status} ${response.statusText}.`);
+            throw new Error(
+                `сервер не отдал файл ${url}: ${response.status} ${response.statusText}.`);
         }
         // A server that does not know the type of .wasm files still serves the program, which is
         // relabelled below; one that answers with a page of its own does not.
@@ -86,11 +91,13 @@ function fetchCounted(url) {
                 const checked = Math.min(chunk.byteLength, wasmStart.length - loaded);
                 for (let i = 0; i < checked; ++i) {
                     if (chunk[i] !== wasmStart[loaded + i]) {
-                        controller.error(new Error(
+                        notTheProgram =
                             `сервер прислал файл ${url} искажённым: это не программа WebAssembly ` +
                             `(Content-Type: ${type || 'нет'}, Content-Encoding: ${encoding}). ` +
                             'Так бывает, когда сервер отдаёт сжатую копию (.br или .gz) без ' +
-                            'заголовка Content-Encoding; настройки для сервера — в файле README.txt.'));
+                            'заголовка Content-Encoding; настройки для сервера — в файле ' +
+                            'README.txt.';
+                        controller.error(new Error(notTheProgram));
                         return;
                     }
                 }
@@ -150,7 +157,8 @@ async function start() {
                 compiled
                     .then(module => WebAssembly.instantiate(module, imports)
                                         .then(instance => instantiated(instance, module)))
-                    .catch(error => showProblem(`Программа не загрузилась: ${error.message}`));
+                    .catch(error => showProblem(
+                               `Программа не загрузилась: ${notTheProgram || error.message}`));
                 return {};
             },
             qt: {

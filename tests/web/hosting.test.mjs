@@ -131,19 +131,23 @@ http {
     return {...server, ports};
 }
 
-// The modules Debian's apache2 enables as installed, and the two the folder's .htaccess asks for.
+// The modules Debian's apache2 enables as installed.
 const apacheModules = [
     'mpm_event', 'access_compat', 'alias', 'auth_basic', 'authn_core', 'authn_file', 'authz_core',
     'authz_host', 'authz_user', 'autoindex', 'deflate', 'dir', 'env', 'filter', 'mime',
-    'negotiation', 'reqtimeout', 'setenvif', 'status', 'rewrite', 'headers',
+    'negotiation', 'reqtimeout', 'setenvif', 'status',
 ];
 
-// Debian's apache2 as its /etc/apache2/apache2.conf sets it up, with "AllowOverride FileInfo" for
-// the site's folders, so that the folder's .htaccess takes effect.
-async function startApache() {
+// Debian's apache2 as its /etc/apache2/apache2.conf sets it up, by default with the two modules
+// the folder's .htaccess asks for and "AllowOverride FileInfo" for the site's folders, so that
+// the .htaccess takes effect.
+async function startApache({extraModules = ['rewrite', 'headers'],
+                            allowOverride = 'FileInfo'} = {}) {
     const ports = {root: await freePort(), sub: await freePort()};
-    const modules = apacheModules.flatMap(name => [
-        `Include mods-available/${name}.load`, `IncludeOptional mods-available/${name}.conf`]);
+    // As Debian's mods-enabled: every module loaded before the settings of any.
+    const enabled = apacheModules.concat(extraModules);
+    const modules = enabled.map(name => `Include mods-available/${name}.load`)
+                        .concat(enabled.map(name => `IncludeOptional mods-available/${name}.conf`));
     const config = join(work, 'apache2.conf');
     writeFileSync(config, `
 ServerRoot /etc/apache2
@@ -168,7 +172,7 @@ AccessFileName .htaccess
 </Directory>
 <Directory ${www}>
     Options Indexes FollowSymLinks
-    AllowOverride FileInfo
+    AllowOverride ${allowOverride}
     Require all granted
 </Directory>
 <VirtualHost 127.0.0.1:${ports.root}>
@@ -274,6 +278,13 @@ const servers = [
     {name: 'nginx', start: startNginx, compresses: true,
      missing: ['/usr/sbin/nginx', '/usr/lib/nginx/modules/ngx_http_brotli_static_module.so']},
     {name: 'Apache', start: startApache, compresses: true, missing: ['/usr/sbin/apache2']},
+    // As installed, the folder's settings ignored; with them allowed but not the modules they want.
+    {name: 'Apache as installed',
+     start: () => startApache({extraModules: [], allowOverride: 'None'}), compresses: false,
+     missing: ['/usr/sbin/apache2']},
+    {name: 'Apache without mod_rewrite and mod_headers',
+     start: () => startApache({extraModules: []}), compresses: false,
+     missing: ['/usr/sbin/apache2']},
     {name: 'python3 -m http.server', start: startPython, compresses: false, missing: []},
 ];
 
@@ -299,7 +310,8 @@ describe('the archive', () => {
              const readme = readFileSync(join(folders.root, 'README.txt'), 'utf8');
              assert.ok(readme.startsWith('\ufeff'));
              assert.ok(!/[^\r]\n/.test(readme), 'every line ends in CRLF');
-             assert.ok(readme.indexOf('На сервере школы') < readme.indexOf('On a school\'s server'));
+             assert.ok(readme.indexOf('На сервере школы') <
+                       readme.indexOf('On a school\'s server'));
          });
 
     test('docs/web.md shows the very settings the archive carries and these tests use', () => {
@@ -425,7 +437,8 @@ describe('scripts/web/serve.sh', () => {
     const serveSh = join(sourceDir, 'scripts', 'web', 'serve.sh');
     // The folder named as a teacher names it, from where the archive was unpacked.
     test('serves an unpacked folder named relative to where it is run', async () => {
-        const child = spawn(serveSh, ['stokes-demo', '0'], {cwd: www, stdio: ['ignore', 'pipe', 'pipe']});
+        const child = spawn(serveSh, ['stokes-demo', '0'],
+                            {cwd: www, stdio: ['ignore', 'pipe', 'pipe']});
         try {
             const url = await new Promise((resolve, reject) => {
                 child.stdout.once('data', data => resolve(data.toString().trim()));
