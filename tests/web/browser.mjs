@@ -42,13 +42,13 @@ export async function serve() {
 }
 
 // Chromium with the language a user's browser would have (its navigator.languages: headless
-// Chromium takes it from --accept-lang alone).
-export function launch(language) {
+// Chromium takes it from --accept-lang alone), and any switches more.
+export function launch(language, switches = []) {
     return puppeteer.launch({
         executablePath: chromium,
         headless: true,
         args: ['--no-sandbox', `--lang=${language}`, `--accept-lang=${language}`,
-               '--window-size=1000,700'],
+               '--window-size=1000,700', ...switches],
     });
 }
 

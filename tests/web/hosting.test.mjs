@@ -12,6 +12,7 @@ import net from 'node:net';
 import {tmpdir} from 'node:os';
 import {extname, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {X509Certificate, createHash} from 'node:crypto';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
 
 import {launch, openPage, siteDir, sourceDir} from './browser.mjs';
@@ -42,6 +43,22 @@ function unpack() {
     renameSync(join(www, 'school', 'stokes-demo'), folders.sub);
     // zipfile keeps no modes: the folders and files as unzip leaves them.
     execFileSync('chmod', ['-R', 'u=rwX,go=rX', www]);
+}
+
+// A school's server by its own name: this computer, as Chromium is told to resolve it, with a
+// certificate of the test's own that Chromium is told to trust by its key.
+const schoolName = 'school.example';
+function makeCertificate() {
+    execFileSync('/usr/bin/openssl', [
+        'req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
+        '-keyout', join(work, 'key.pem'), '-out', join(work, 'certificate.pem'), '-days', '2',
+        '-subj', `/CN=${schoolName}`, '-addext', `subjectAltName=DNS:${schoolName}`,
+    ], {stdio: 'ignore'});
+    const key = new X509Certificate(readFileSync(join(work, 'certificate.pem')))
+                    .publicKey.export({type: 'spki', format: 'der'});
+    return [`--host-resolver-rules=MAP ${schoolName} 127.0.0.1`,
+            `--ignore-certificate-errors-spki-list=${createHash('sha256').update(key)
+                                                        .digest('base64')}`];
 }
 
 async function freePort() {
@@ -94,7 +111,7 @@ async function startServer(name, command, args, ports, {cwd, log} = {}) {
 // Debian's nginx as its /etc/nginx/nginx.conf sets it up (its types, gzip on), with the folder's
 // nginx.conf included as docs/web.md says: at the root of one site and under a path of another.
 async function startNginx() {
-    const ports = {root: await freePort(), sub: await freePort()};
+    const ports = {root: await freePort(), sub: await freePort(), https: await freePort()};
     const config = join(work, 'nginx.conf');
     writeFileSync(config, `
 load_module /usr/lib/nginx/modules/ngx_http_brotli_static_module.so;
@@ -112,6 +129,15 @@ http {
     gzip on;
     server {
         listen 127.0.0.1:${ports.root};
+        root ${folders.root};
+        location / {
+            include ${folders.root}/nginx.conf;
+        }
+    }
+    server {
+        listen 127.0.0.1:${ports.https} ssl;
+        ssl_certificate ${work}/certificate.pem;
+        ssl_certificate_key ${work}/key.pem;
         root ${folders.root};
         location / {
             include ${folders.root}/nginx.conf;
@@ -275,7 +301,7 @@ async function checkHeaders(server) {
 }
 
 const servers = [
-    {name: 'nginx', start: startNginx, compresses: true,
+    {name: 'nginx', start: startNginx, compresses: true, https: true,
      missing: ['/usr/sbin/nginx', '/usr/lib/nginx/modules/ngx_http_brotli_static_module.so']},
     {name: 'Apache', start: startApache, compresses: true, missing: ['/usr/sbin/apache2']},
     // As installed, the folder's settings ignored; with them allowed but not the modules they want.
@@ -291,7 +317,7 @@ const servers = [
 let browser;
 before(async () => {
     unpack();
-    browser = await launch('ru');
+    browser = await launch('ru', makeCertificate());
 });
 after(async () => {
     await browser?.close();
@@ -337,13 +363,46 @@ for (const server of servers) {
                  () => checkHeaders(running));
         }
 
+        if (server.https) {
+            test(`from ${schoolName}: brotli and a service worker over HTTPS, gzip and none ` +
+                 'over plain HTTP', async () => {
+                const context = await browser.createBrowserContext();
+                try {
+                    const visits = [
+                        {url: `https://${schoolName}:${running.ports.https}/`, copy: '.br',
+                         secure: true},
+                        {url: `http://${schoolName}:${running.ports.root}/`, copy: '.gz',
+                         secure: false},
+                    ];
+                    for (const {url, copy, secure} of visits) {
+                        const {page} = await openPage(browser, url, {context});
+                        // The bytes the program came in: those of the copy the server chose.
+                        const [sent, offline] = await page.evaluate(() => [
+                            performance.getEntriesByType('resource')
+                                .find(entry => entry.name.endsWith('/stokes-demo.wasm'))
+                                .encodedBodySize,
+                            'serviceWorker' in navigator]);
+                        const file = join(folders.root, `stokes-demo.wasm${copy}`);
+                        assert.equal(sent, statSync(file).size, `${url}: the ${copy} copy`);
+                        assert.equal(offline, secure, `${url}: a service worker`);
+                    }
+                } finally {
+                    await context.close();
+                }
+            });
+        }
+
         test(`opens the page at / and at ${subPath}, and again with the server stopped`,
              async () => {
                  const context = await browser.createBrowserContext();
                  try {
                      const programs = [];
-                     for (const [place, base] of [['root', '/'], ['sub', subPath]]) {
-                         const url = `http://127.0.0.1:${running.ports[place]}${base}`;
+                     const urls = [`http://127.0.0.1:${running.ports.root}/`,
+                                   `http://127.0.0.1:${running.ports.sub}${subPath}`];
+                     if (server.https) {
+                         urls.push(`https://${schoolName}:${running.ports.https}/`);
+                     }
+                     for (const url of urls) {
                          const program = await openPage(browser, url, {context});
                          assert.deepEqual(program.seen.errors, [], url);
                          await program.page.waitForFunction(async () => {
