@@ -103,8 +103,11 @@ function fetchCounted(url) {
                 }
                 loaded += chunk.byteLength;
                 progress.value = loaded;
-                status.textContent =
-                    `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
+                // A problem shown meanwhile (a script of the page missing) stays in view.
+                if (status.className !== 'problem') {
+                    status.textContent =
+                        `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
+                }
                 controller.enqueue(chunk);
             },
         });
@@ -146,8 +149,12 @@ async function start() {
         showProblem(problem);
         return;
     }
-    if (typeof qtLoad !== 'function') {
-        showProblem('Программа не загрузилась: сервер не отдал файл qtloader.js.');
+    // The scripts after this one, which a server may have failed to send.
+    const missing = [[typeof qtLoad, 'qtloader.js'],
+                     [typeof window.stokes_demo_entry, 'stokes-demo.js']]
+                        .filter(([type]) => type !== 'function').map(([, file]) => file);
+    if (missing.length) {
+        showProblem(`Программа не загрузилась: сервер не отдал файл ${missing.join(' и ')}.`);
         return;
     }
     const screen = document.getElementById('screen');

@@ -424,12 +424,12 @@ for (const server of servers) {
     });
 }
 
-// A server of the test's own that serves the folder as it is, except for the program's file.
-async function faultyServer(wasm) {
+// A server of the test's own that serves the folder as it is, except for one file.
+async function faultyServer(faulty, answer) {
     const server = http.createServer((request, response) => {
         const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-        if (name === 'stokes-demo.wasm') {
-            wasm(response);
+        if (name === faulty) {
+            answer(response);
             return;
         }
         const file = join(siteDir, name);
@@ -451,25 +451,30 @@ const faults = [
      url: `file://${join(siteDir, 'index.html')}`,
      says: [/через веб-сервер/, /python3 -m http\.server 8000 --bind 127\.0\.0\.1/, /serve\.sh/]},
     {name: 'a server that answers for the program with a page of its own',
-     wasm: response => response.writeHead(200, {'Content-Type': 'text/html'})
+     answer: response => response.writeHead(200, {'Content-Type': 'text/html'})
                            .end('<!doctype html><title>Not here</title>'),
      says: [/прислал вместо программы \(stokes-demo\.wasm\) страницу HTML/]},
     {name: 'a server without the program',
-     wasm: response => response.writeHead(404, 'Not Found').end(),
+     answer: response => response.writeHead(404, 'Not Found').end(),
      says: [/не отдал файл stokes-demo\.wasm: 404 Not Found/]},
     {name: 'a server that sends the brotli copy without saying so',
-     wasm: response => response.writeHead(200, {'Content-Type': 'application/wasm'})
+     answer: response => response.writeHead(200, {'Content-Type': 'application/wasm'})
                            .end(readFileSync(join(siteDir, 'stokes-demo.wasm.br'))),
      says: [/искажённым/, /Content-Encoding: нет/, /README\.txt/]},
+    ...['qtloader.js', 'stokes-demo.js'].map(file => ({
+        name: `a server without ${file}`, file,
+        answer: response => response.writeHead(404).end(),
+        says: [new RegExp(`не отдал файл ${file.replace('.', '\\.')}`)]})),
     {name: 'a server that does not know the type of .wasm files', opens: true,
-     wasm: response => response.writeHead(200, {'Content-Type': 'application/octet-stream'})
+     answer: response => response.writeHead(200, {'Content-Type': 'application/octet-stream'})
                            .end(wasmFile())},
 ];
 
 describe('where the page cannot start it says why', () => {
     for (const fault of faults) {
         test(fault.name, async () => {
-            const server = fault.wasm ? await faultyServer(fault.wasm) : null;
+            const server = fault.answer
+                ? await faultyServer(fault.file ?? 'stokes-demo.wasm', fault.answer) : null;
             const context = await browser.createBrowserContext();
             try {
                 if (fault.opens) {
