@@ -207,7 +207,9 @@ async function checkRun(program, run) {
     // Reset puts everything back but what was typed.
     await program.clickBox(boxes.k2);
     await program.waitForReading('Время падения, с', text => text === '0', 2000);
-    assert.equal(await program.reading('Секундомер'), '00:00');
+    // The page's tree takes each label's change on its own, so the stopwatch's reading may
+    // follow the fall time's by a frame.
+    await program.waitForReading('Секундомер', text => text === '00:00', 2000);
     assert.equal(await program.reading('Вязкость, Па·с'), '0');
     assert.deepEqual(await buttonsEnabled(program),
                      {k1: true, k2: false, 'Комманда1': false, 'Комманда2': false});
