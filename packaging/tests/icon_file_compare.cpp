@@ -26,10 +26,10 @@ int main(int argc, char* argv[]) {
     }
     const IconFileDifference difference = iconFileDifference(contents[0], contents[1]);
     if (!difference.fault.isEmpty()) {
-        errors << argv[2] << ": " << difference.fault << '\n';
+        errors << argv[1] << " against " << argv[2] << ": " << difference.fault << '\n';
         return 1;
     }
-    out << argv[2] << " agrees with " << argv[1] << ": " << difference.pixelsOneLevelOff
+    out << argv[1] << " agrees with " << argv[2] << ": " << difference.pixelsOneLevelOff
         << " translucent pixels one level off (" << difference.channelsOneLevelOff
         << " channels)\n";
     return 0;

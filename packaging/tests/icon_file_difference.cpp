@@ -58,7 +58,7 @@ IconFileDifference iconFileDifference(const QByteArray& fresh, const QByteArray&
         return difference;
     }
     if (fresh.size() != committed.size()) {
-        difference.fault = QStringLiteral("the file is %1 bytes long instead of %2")
+        difference.fault = QStringLiteral("the fresh file is %1 bytes long, the committed one %2")
                                .arg(fresh.size())
                                .arg(committed.size());
         return difference;
@@ -99,7 +99,7 @@ IconFileDifference iconFileDifference(const QByteArray& fresh, const QByteArray&
             difference.fault =
                 QStringLiteral(
                     "byte %1, outside the pixels (the directory, a header or the mask), "
-                    "is %2 instead of %3")
+                    "is %2 in the fresh file, %3 in the committed one")
                     .arg(at)
                     .arg(static_cast<unsigned char>(fresh[at]))
                     .arg(static_cast<unsigned char>(committed[at]));
@@ -110,7 +110,8 @@ IconFileDifference iconFileDifference(const QByteArray& fresh, const QByteArray&
         const int y = picture->side - 1 - int(pixel / picture->side);  // stored bottom up
         difference.fault =
             QStringLiteral(
-                "the %1 px picture's pixel %2,%3 (alpha %4) has a %5 of %6 instead of %7")
+                "the %1 px picture's pixel %2,%3 (alpha %4): %5 %6 in the fresh file, %7 in the "
+                "committed one")
                 .arg(picture->side)
                 .arg(x)
                 .arg(y)

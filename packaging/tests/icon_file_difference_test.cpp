@@ -136,9 +136,9 @@ void IconFileDifferenceTest::shouldRefuseAnotherLayout_data() {
 
     const QByteArray committed = fixture();
     QTest::newRow("a size left out")
-        << iconFile({{16, tile(16)}}) << QStringLiteral("bytes long instead of");
+        << iconFile({{16, tile(16)}}) << QStringLiteral("bytes long, the committed one");
     QTest::newRow("a file cut short")
-        << committed.left(committed.size() - 4) << QStringLiteral("bytes long instead of");
+        << committed.left(committed.size() - 4) << QStringLiteral("bytes long, the committed one");
     QByteArray cleared = committed;
     flipMaskBit(cleared, 24, 0, 5);  // transparent
     QTest::newRow("a mask bit cleared") << cleared << QStringLiteral("outside the pixels");
