@@ -7,6 +7,11 @@
 
 namespace {
 
+// A byte of the file as a number; a function rather than operator[], which takes an int in Qt 5.
+int byteAt(const QByteArray& bytes, qsizetype at) {
+    return static_cast<unsigned char>(bytes.constData()[at]);
+}
+
 int read16(const QByteArray& bytes, qsizetype at) {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
@@ -34,9 +39,7 @@ std::vector<Picture> picturesOf(const QByteArray& file) {
         if (entry + 16 > file.size()) {
             return {};
         }
-        const int side = static_cast<unsigned char>(file[entry]) == 0
-                             ? 256
-                             : static_cast<unsigned char>(file[entry]);
+        const int side = byteAt(file, entry) == 0 ? 256 : byteAt(file, entry);
         const qint64 offset = read32(file, entry + 12);
         const qint64 colourBytes = 4 * qint64(side) * side;
         if (read16(file, entry + 6) != 32 || offset + 40 + colourBytes > file.size() ||
@@ -69,7 +72,7 @@ IconFileDifference iconFileDifference(const QByteArray& fresh, const QByteArray&
     for (const Picture& picture : pictures) {
         for (qsizetype pixel = 0; pixel < qsizetype(picture.side) * picture.side; ++pixel) {
             const qsizetype at = picture.pixels + 4 * pixel;
-            const auto alpha = static_cast<unsigned char>(committed[at + 3]);
+            const auto alpha = byteAt(committed, at + 3);
             for (qsizetype byte = at; byte < at + 4; ++byte) {
                 pictureAt[std::size_t(byte)] = &picture;
                 tolerant[std::size_t(byte)] = byte < at + 3 && alpha != 0 && alpha != 255;
@@ -80,8 +83,7 @@ IconFileDifference iconFileDifference(const QByteArray& fresh, const QByteArray&
     static const char* const kChannels[] = {"blue", "green", "red", "alpha"};
     qsizetype lastPixel = -1;
     for (qsizetype at = 0; at < committed.size(); ++at) {
-        const int step =
-            static_cast<unsigned char>(fresh[at]) - static_cast<unsigned char>(committed[at]);
+        const int step = byteAt(fresh, at) - byteAt(committed, at);
         if (step == 0) {
             continue;
         }
@@ -101,8 +103,8 @@ IconFileDifference iconFileDifference(const QByteArray& fresh, const QByteArray&
                     "byte %1, outside the pixels (the directory, a header or the mask), "
                     "is %2 in the fresh file, %3 in the committed one")
                     .arg(at)
-                    .arg(static_cast<unsigned char>(fresh[at]))
-                    .arg(static_cast<unsigned char>(committed[at]));
+                    .arg(byteAt(fresh, at))
+                    .arg(byteAt(committed, at));
             return difference;
         }
         const qsizetype pixel = (at - picture->pixels) / 4;
@@ -115,10 +117,10 @@ IconFileDifference iconFileDifference(const QByteArray& fresh, const QByteArray&
                 .arg(picture->side)
                 .arg(x)
                 .arg(y)
-                .arg(static_cast<unsigned char>(committed[picture->pixels + 4 * pixel + 3]))
+                .arg(byteAt(committed, picture->pixels + 4 * pixel + 3))
                 .arg(QLatin1String(kChannels[(at - picture->pixels) % 4]))
-                .arg(static_cast<unsigned char>(fresh[at]))
-                .arg(static_cast<unsigned char>(committed[at]));
+                .arg(byteAt(fresh, at))
+                .arg(byteAt(committed, at));
         return difference;
     }
     return difference;

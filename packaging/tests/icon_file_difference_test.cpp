@@ -63,7 +63,8 @@ void flipMaskBit(QByteArray& file, int side, int x, int y) {
     const qsizetype rowBytes = (side + 31) / 32 * 4;
     const qsizetype at =
         bitmapOf(file, side) + 40 + 4 * qsizetype(side) * side + (side - 1 - y) * rowBytes + x / 8;
-    file[at] = static_cast<char>(file[at] ^ (0x80 >> (x % 8)));
+    char* bytes = file.data();
+    bytes[at] = static_cast<char>(bytes[at] ^ (0x80 >> (x % 8)));
 }
 
 }  // namespace
@@ -121,7 +122,8 @@ void IconFileDifferenceTest::shouldAgreeOnlyWithinRounding() {
     QByteArray fresh = committed;
     for (const Change& change : changes) {
         const qsizetype at = channelByte(fresh, change.side, change.x, change.y, change.channel);
-        fresh[at] = static_cast<char>(static_cast<unsigned char>(fresh[at]) + change.step);
+        char* bytes = fresh.data();
+        bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) + change.step);
     }
     const IconFileDifference difference = iconFileDifference(fresh, committed);
     QVERIFY2(difference.fault.isEmpty() == agrees, qPrintable(difference.fault));
@@ -146,7 +148,7 @@ void IconFileDifferenceTest::shouldRefuseAnotherLayout_data() {
     flipMaskBit(set, 16, 5, 5);  // opaque
     QTest::newRow("a mask bit set") << set << QStringLiteral("outside the pixels");
     QByteArray header = committed;
-    header[bitmapOf(header, 16) + 4] = 15;  // the bitmap header's width
+    header.data()[bitmapOf(header, 16) + 4] = 15;  // the bitmap header's width
     QTest::newRow("a header's width") << header << QStringLiteral("outside the pixels");
     QByteArray directory = committed;
     directory[6] = 17;  // the first entry's width
