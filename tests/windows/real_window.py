@@ -114,8 +114,8 @@ def click_ok(d, about):
 
 def stopwatch_zero_strokes(d, shot, left, top):
     """The first "0" of the stopwatch, green in the top left of the main window's client area
-    (left, top on the screen): how thick its left side is across and its top is down; None while
-    the stopwatch is not drawn."""
+    (left, top on the screen): how thick its left side is across and its top is down, in pixels;
+    None while the stopwatch is not drawn."""
     d.screenshot(shot)
     width, height = 330, 90
     data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
@@ -123,11 +123,20 @@ def stopwatch_zero_strokes(d, shot, left, top):
                           stdout=subprocess.PIPE, check=True).stdout
     raw = data.split(b"\n", 3)[3]
 
-    def green(x, y):
+    def channels(x, y):
         if not (0 <= x < width and 0 <= y < height):
-            return False
-        red, grn, blue = raw[(y * width + x) * 3:(y * width + x) * 3 + 3]
+            return (0, 0, 0)
+        return tuple(raw[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+    def green(x, y):
+        red, grn, blue = channels(x, y)
         return grn > 128 and red < 128 and blue < 128
+
+    def ink(x, y):
+        """How much of the pixel the green covers, 0 to 1, on the window's grey: the green
+        channel's lead over the other two."""
+        red, grn, blue = channels(x, y)
+        return max(0, grn - max(red, blue)) / 255
 
     columns = [x for x in range(width) if any(green(x, y) for y in range(height))]
     if not columns:
@@ -139,16 +148,19 @@ def stopwatch_zero_strokes(d, shot, left, top):
     middle_row, middle_column = (min(rows) + max(rows)) // 2, (first + right) // 2
 
     def stroke(points):
-        length = 0
+        """The first stroke met along the points, its blended edge pixels counted by how much
+        they cover: a level more or less at an edge moves the figure by a 255th of a pixel,
+        where a count of the pixels past a threshold would move it by a whole one."""
+        thickness = 0
         for point in points:
-            if green(*point):
-                length += 1
-            elif length:
+            if ink(*point) > 0:
+                thickness += ink(*point)
+            elif thickness:
                 break
-        return length
+        return thickness
 
-    return (stroke([(x, middle_row) for x in range(first, right + 1)]),
-            stroke([(middle_column, y) for y in range(min(rows), max(rows) + 1)]))
+    return (stroke([(x, middle_row) for x in range(first - 1, right + 2)]),
+            stroke([(middle_column, y) for y in range(min(rows) - 1, max(rows) + 2)]))
 
 
 def fresh_prefix(wine_run, base, name, scaled=False):
@@ -323,7 +335,8 @@ def run_destroyed_main(d, wine_run, prefix, program):
 def run_scaled(d, wine_run, prefix, program):
     """At 150 %: the window scales, and the texts meant to be sans are not drawn in a serif. The
     stopwatch's "0" tells the two apart: a sans-serif face draws its sides and its top about as
-    thick (3 and 2 pixels), a serif face its sides four times as thick as its top."""
+    thick (Tahoma: 2.6 and 2.1 pixels of ink), a serif face its sides about three times as
+    thick as its top (3.9 and 1.4 in Liberation Serif Bold at 27 pixels)."""
     shot = os.path.join(prefix, "screen.png")
     started, main_window, _ = start_main(d, wine_run, prefix, program)
     x, y, width, height = d.client_geometry(main_window)
@@ -333,9 +346,11 @@ def run_scaled(d, wine_run, prefix, program):
     d.wait_for(lambda: strokes.append(stopwatch_zero_strokes(d, shot, x, y + menu)) or strokes[-1],
                10, "the stopwatch is drawn")
     across, down = strokes[-1]
+    figures = ("its \"0\" is %.2f pixels thick at the side and %.2f at the top"
+               % (across, down))
+    print("At 150 %%: %s" % figures)
     check(0 < across <= 2 * down,
-          "at 150 %% the stopwatch is drawn in a sans-serif face: its \"0\" is %d pixels thick "
-          "at the side and %d at the top" % (across, down))
+          "at 150 %% the stopwatch is drawn in a sans-serif face: %s" % figures)
     WindowMessages().send(main_window)
     status = started.wait(30)
     check(status == 0, "closing the scaled main window ends the program (status %s)" % status)
