@@ -85,13 +85,14 @@ bool hasInk(const QImage& image, const QRect& area, const QColor& background) {
     return false;
 }
 
-// Qt hides a tooltip only after a while; the tests hide it at once.
+// Qt hides a tooltip only after a while; the tests close it at once.
 void hideTooltips() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("QTipLabel")) {
-            widget->hide();
+            widget->close();
         }
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The canvas rendered at a screen scale: an image of its device pixels.
@@ -536,6 +537,9 @@ void Form1CanvasTest::shouldGiveTheWholeNumberAsTooltip() {
     ui::DrawnLabel* label = canvas.addLabel(QStringLiteral("t"), QRect(150, 150, 495, 255),
                                             ui::defaultFont(), ui::LabelSizing::FixedBox, text);
     label->showNumbers([] { return std::string("."); });
+    // Windows fades a tooltip in on real time, and only then is it visible.
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     canvas.show();
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
 
@@ -544,12 +548,13 @@ void Form1CanvasTest::shouldGiveTheWholeNumberAsTooltip() {
     const QPoint beside(90, 30);
     QHelpEvent away(QEvent::ToolTip, beside, canvas.mapToGlobal(beside));
     QApplication::sendEvent(&canvas, &away);
-    QVERIFY(!QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString());
 
     const QPoint over = label->geometry().center();
     QHelpEvent help(QEvent::ToolTip, over, canvas.mapToGlobal(over));
     QApplication::sendEvent(&canvas, &help);
-    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    // The text of the tooltip asked for: under Wine's minimal platform it is never shown.
+    QCOMPARE(QToolTip::text(), tooltip);
     QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), text);
     hideTooltips();
 }
