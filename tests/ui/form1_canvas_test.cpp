@@ -373,10 +373,15 @@ void Form1CanvasTest::shouldDrawATooWideNumberAsTheSameValue_data() {
         1E+15,
         -1E-09,
     };
-    // From 1E-09 to 1E+15, each power of ten with digits of its own, of both signs.
-    const double mantissas[] = {1.23449987725153, 9.18367346938776, 1.5, 6.08562691234567, 3};
+    // From 1E-09 to 1E+15, each power of ten with digits of its own, of both signs; read from
+    // their texts, so that every C library gives the same doubles.
+    const char* mantissas[] = {"1.23449987725153", "9.18367346938776", "1.5", "6.08562691234567",
+                               "3"};
     for (int power = -9; power <= 15; ++power) {
-        const double value = mantissas[(power + 9) % 5] * std::pow(10.0, power);
+        std::string text = mantissas[(power + 9) % 5];
+        text += 'E';
+        text += std::to_string(power);
+        const double value = experiment::ReadNumber(text).value_or(0);
         values.push_back(value);
         values.push_back(-value);
     }
