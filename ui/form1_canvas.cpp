@@ -246,6 +246,10 @@ void DrawnLabel::showNumbers(std::function<std::string()> decimalSeparator) {
 }
 
 bool DrawnLabel::fits(const QFontMetricsF& metrics, const QString& text) const {
+    // No character is narrower than a pixel: a long paste is not laid out to learn that.
+    if (text.size() > geometry().width()) {
+        return false;
+    }
     // The room a last glyph leaves after its ink is not drawn.
     const QRectF ink = metrics.tightBoundingRect(text);
     return ink.left() >= 0 && ink.right() <= geometry().width();
