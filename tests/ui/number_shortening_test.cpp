@@ -87,7 +87,7 @@ void NumberShorteningTest::shouldShowTheSameValueInTheRoomThereIs() {
     QFETCH(QString, shown);
 
     const auto fits = [room](std::string_view candidate) {
-        return QString::fromUtf8(candidate.data(), qsizetype(candidate.size())).size() <= room;
+        return QString::fromStdString(std::string(candidate)).size() <= room;
     };
     const std::optional<std::string> result =
         ui::shortenedNumber(text.toStdString(), separator.toStdString(), fits);
