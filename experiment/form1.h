@@ -35,6 +35,7 @@ class Form1 {
     // The separator of the numbers the window shows, the period if `separator` is empty; typed
     // inputs always use the period.
     void setDecimalSeparator(std::string separator);
+    const std::string& decimalSeparator() const { return decimalSeparator_; }
 
     void form1_Load();
     StartOutcome k1_Click();

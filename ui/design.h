@@ -59,6 +59,8 @@ struct Control {
     Look look = Look::Text;
     // Labels: FixedBox wraps the text in the box, ToText takes the size of its one line.
     LabelSizing sizing = LabelSizing::FixedBox;
+    // Labels: whether its text may be a number, and in which separator.
+    LabelNumbers numbers = LabelNumbers::None;
     Qt::AlignmentFlag alignment = Qt::AlignLeft;
     const char* text = "";
     // What a screen reader says of it: inputs and buttons by name; labels show their text as

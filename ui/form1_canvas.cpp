@@ -2,14 +2,17 @@
 #include "form1_canvas.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "number_shortening.h"
 #include "twips.h"
 
 namespace ui {
@@ -237,6 +240,44 @@ void DrawnLabel::showText(const QString& text) {
     }
 }
 
+void DrawnLabel::showNumbers(std::function<std::string()> decimalSeparator) {
+    decimalSeparator_ = std::move(decimalSeparator);
+    canvas_->redraw(*this, geometry());
+}
+
+bool DrawnLabel::fits(const QFontMetricsF& metrics, const QString& text) const {
+    // No character is narrower than a pixel: a long paste is not laid out to learn that.
+    if (text.size() > geometry().width()) {
+        return false;
+    }
+    // The room a last glyph leaves after its ink is not drawn.
+    const QRectF ink = metrics.tightBoundingRect(text);
+    return ink.left() >= 0 && ink.right() <= geometry().width();
+}
+
+std::optional<QString> DrawnLabel::shortened(const QFontMetricsF& metrics) const {
+    if (!decimalSeparator_) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> shown =
+        shortenedNumber(text().toStdString(), decimalSeparator_(), [&](std::string_view candidate) {
+            return fits(metrics, QString::fromUtf8(candidate.data(), Index(candidate.size())));
+        });
+    if (!shown) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(*shown);
+}
+
+QString DrawnLabel::shownText() const {
+    return shortened(QFontMetricsF(font(), canvas_)).value_or(text());
+}
+
+bool DrawnLabel::showsPartOfNumber() const {
+    const QFontMetricsF metrics(font(), canvas_);
+    return shortened(metrics).has_value() && !fits(metrics, text());
+}
+
 void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     const QRect box = geometry();
     painter.save();
@@ -247,11 +288,15 @@ void DrawnLabel::draw(QPainter& painter, const QPalette& palette) const {
     painter.setPen(colour_.value_or(palette.color(QPalette::ButtonText)));
     QString shown = text();
     if (sizing_ == LabelSizing::FixedBox) {
-        // Only the lines that begin inside the box, so that a long paste costs no more than
-        // what shows.
         const QFontMetricsF metrics(font(), painter.device());
-        const auto lines = Index(box.height() / std::max(1.0, metrics.height())) + 1;
-        shown = wrappedAtBlanks(text(), metrics, box.width(), lines).join(u'\n');
+        if (const std::optional<QString> number = shortened(metrics)) {
+            shown = *number;
+        } else {
+            // Only the lines that begin inside the box, so that a long paste costs no more than
+            // what shows.
+            const auto lines = Index(box.height() / std::max(1.0, metrics.height())) + 1;
+            shown = wrappedAtBlanks(text(), metrics, box.width(), lines).join(u'\n');
+        }
     }
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, shown);
     painter.restore();
@@ -369,6 +414,28 @@ void Form1Canvas::paintBehind(QPainter& painter, const QRegion& area, std::size_
             drawables_[place]->draw(painter, palette());
         }
     }
+}
+
+bool Form1Canvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        // The label on top at that point.
+        for (auto drawable = drawables_.rbegin(); drawable != drawables_.rend(); ++drawable) {
+            const auto* label = dynamic_cast<const DrawnLabel*>(*drawable);
+            if (label == nullptr || !label->geometry().contains(help->pos())) {
+                continue;
+            }
+            if (label->showsPartOfNumber()) {
+                QToolTip::showText(help->globalPos(), label->text(), this, label->geometry());
+                return true;
+            }
+            break;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Form1Canvas::paintEvent(QPaintEvent* event) {

@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "label_sizing.h"
 
+class QFontMetricsF;
 class QPainter;
 class QPalette;
 
@@ -43,6 +45,13 @@ class DrawnLabel : public QLabel, public Drawable {
 
     // Shows a new text; a label sized to its text takes the size of its one line.
     void showText(const QString& text);
+    // Makes a text that reads as a number in the separator `decimalSeparator` gives show as the
+    // same value in fewer digits where it is too wide for the box (ui/number_shortening.h).
+    void showNumbers(std::function<std::string()> decimalSeparator);
+    // What the label draws on the canvas of a number too wide for its box; otherwise its text.
+    QString shownText() const;
+    // Whether it shows a number of which the box has no room for the whole.
+    bool showsPartOfNumber() const;
 
     void draw(QPainter& painter, const QPalette& palette) const override;
     QRect bounds() const override { return geometry(); }
@@ -52,10 +61,15 @@ class DrawnLabel : public QLabel, public Drawable {
 
   private:
     void place(const QRect& box);
+    // The text as drawn in the box with these metrics where it is a number, else nothing.
+    std::optional<QString> shortened(const QFontMetricsF& metrics) const;
+    // Whether `text` drawn with these metrics has its ink inside the box.
+    bool fits(const QFontMetricsF& metrics, const QString& text) const;
 
     Form1Canvas* canvas_;
     LabelSizing sizing_;
     std::optional<QColor> colour_;
+    std::function<std::string()> decimalSeparator_;
 };
 
 // A straight line; without a colour of its own it takes the window text colour.
@@ -114,6 +128,9 @@ class Form1Canvas : public QWidget {
     void redraw(const Drawable& changed, const QRect& area);
 
   protected:
+    // A label showing a number in fewer digits gives the whole text as its tooltip; the labels
+    // take no mouse events of their own, so the canvas gets the request.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -35,11 +35,16 @@ using Control = design::Control<Kind>;
 
 // The rows only this window has.
 
-// A label that shows the caption of the store's label; `description` says what that is.
-constexpr Control storeLabel(experiment::Label Form1::*shown, Box box, const char* description,
-                             Look look = Look::Text) {
-    return {
-        .kind = Kind::Label, .box = box, .look = look, .description = description, .shows = shown};
+// A label that shows the caption of the store's label, a number shown or typed; `description`
+// says what that is.
+constexpr Control storeLabel(experiment::Label Form1::*shown, Box box, LabelNumbers numbers,
+                             const char* description, Look look = Look::Text) {
+    return {.kind = Kind::Label,
+            .box = box,
+            .look = look,
+            .numbers = numbers,
+            .description = description,
+            .shows = shown};
 }
 
 // A digit of the stopwatch, the caption of the store's label, at the size of its text.
@@ -148,7 +153,9 @@ inline constexpr int kClientHeight = 7320;
 // ones before it, then the widgets.
 inline constexpr Control kControls[] = {
     part(Kind::GlassTop, "Изображение3", {840, 480, 1515, 1035}),
-    storeLabel(&Form1::l1, {2640, 3840, 495, 375}, "Расстояние между метками, м", Look::Distance),
+    // The distance as typed into `L`.
+    storeLabel(&Form1::l1, {2640, 3840, 495, 375}, LabelNumbers::Typed,
+               "Расстояние между метками, м", Look::Distance),
     part(Kind::Tube, "Изображение1", {840, 960, 1515, 6075}),
     part(Kind::Line, "Строка1", {840, 1560, 2640, 1560}, Look::Mark),
     part(Kind::Line, "Строка3", {2640, 1560, 2640, 3720}, Look::Dimension),
@@ -173,8 +180,8 @@ inline constexpr Control kControls[] = {
     part(Kind::Line, "Строка6", {3840, 4680, 9120, 4680}, Look::Rule),
     label("Метка11", {3960, 5400, 735, 255}, "Время :"),
     label("Метка12", {3960, 5880, 975, 255}, "Вязкость : "),
-    storeLabel(&Form1::t, {4680, 5400, 495, 255}, "Время падения, с"),
-    storeLabel(&Form1::v, {4800, 5880, 495, 255}, "Вязкость, Па·с"),
+    storeLabel(&Form1::t, {4680, 5400, 495, 255}, LabelNumbers::Shown, "Время падения, с"),
+    storeLabel(&Form1::v, {4800, 5880, 495, 255}, LabelNumbers::Shown, "Вязкость, Па·с"),
     label("Метка1", {5280, 5400, 375, 255}, "сек."),
     part(Kind::ViscosityUnit, "Изображение2",
          {5400, 5880, twips(kViscosityUnitSize.width()), twips(kViscosityUnitSize.height())}),

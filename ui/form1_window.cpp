@@ -236,6 +236,12 @@ void Form1Window::build() {
                     drawn->setAccessibleDescription(QString::fromUtf8(control.description));
                     bindLabel(*label, drawn);
                 }
+                if (control.numbers == LabelNumbers::Shown) {
+                    drawn->showNumbers([&form = form_] { return form.decimalSeparator(); });
+                } else if (control.numbers == LabelNumbers::Typed) {
+                    // Typed numbers take the period in every locale.
+                    drawn->showNumbers([] { return std::string("."); });
+                }
                 if (const experiment::Control* input = storeControlOf(control.buddy, form_)) {
                     buddies.emplace_back(drawn, input);
                 }

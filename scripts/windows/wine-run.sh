@@ -3,8 +3,8 @@
 # Runs a Windows program of the build under 64-bit Wine, in a throw-away prefix of the build tree,
 # so that ctest runs the cross-built tests as it runs the native ones (CMake's
 # CMAKE_CROSSCOMPILING_EMULATOR).
-#   wine-run.sh --prefix <folder> [--fresh-from <base prefix>] [--regional <decimal separator>]
-#               [--log <file>] [PROGRAM.exe [ARG...]]
+#   wine-run.sh --prefix <folder> [--fresh-from <base prefix> [--scaled]]
+#               [--regional <decimal separator>] [--log <file>] [PROGRAM.exe [ARG...]]
 # The prefix is made on first use, with Windows' font names only, so that the program meets the
 # names a real Windows has: Wine's own fonts (Tahoma, MS Sans Serif as a bitmap face, ...), the
 # host's (Liberation, DejaVu) hidden from it, and two faces under the names of Windows' own:
@@ -15,24 +15,28 @@
 # prefix lies its pristine copy (<folder>-pristine), from which such copies are made.
 # --fresh-from makes <folder> anew, before the program runs, as a copy of the base prefix's
 # pristine copy (the base is made first if need be): a prefix of its own for a check that changes
-# it, as an install does; without a program that is all it does. --log shows a file the program
+# it, as an install does; without a program that is all it does. --scaled sets that fresh prefix
+# at 150 %, as Windows' display settings do (LogPixels 144 in both of Wine's keys), with only the
+# font names Wine itself has (no "Microsoft Sans Serif"). --log shows a file the program
 # writes once it has ended. Without a DISPLAY the program gets an X display of its own
 # (scripts/x-session), which ends with it; ctest's runs share one (scripts/windows/test.sh),
 # since every program of one prefix talks to the same Wine processes, and so to one display.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prefix="" regional="" log="" fresh_from=""
+prefix="" regional="" log="" fresh_from="" scaled=""
 while (($#)); do
     case $1 in
         --prefix) prefix=$2; shift 2 ;;
         --fresh-from) fresh_from=$2; shift 2 ;;
+        --scaled) scaled=yes; shift ;;
         --log) log=$2; shift 2 ;;
         --regional) regional=$2; shift 2 ;;
         *) break ;;
     esac
 done
-[[ -n $prefix && ($# -ge 1 || -n $fresh_from) ]] || {
-    echo "usage: wine-run.sh --prefix <folder> [--fresh-from <base>] [--regional <separator>]" \
+[[ -n $prefix && ($# -ge 1 || -n $fresh_from) && (-z $scaled || -n $fresh_from) ]] || {
+    echo "usage: wine-run.sh --prefix <folder> [--fresh-from <base> [--scaled]]" \
+        "[--regional <separator>]" \
         "[--log <file>] [PROGRAM.exe [ARG...]]" >&2
     exit 2
 }
@@ -84,6 +88,15 @@ make_prefix() { # folder
 if [[ -n $fresh_from ]]; then
     rm -rf "$prefix"
     cp -a "$base-pristine" "$prefix"
+fi
+if [[ -n $scaled ]]; then
+    for key in 'HKCU\Control Panel\Desktop' \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        WINEPREFIX=$prefix wine reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+    done
+    WINEPREFIX=$prefix wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' \
+        /v 'Microsoft Sans Serif' /f >/dev/null 2>&1
+    WINEPREFIX=$prefix wineserver --wait
 fi
 
 if [[ -n $regional ]]; then

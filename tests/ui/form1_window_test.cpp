@@ -12,6 +12,7 @@
 #include "tests/support/change_count.h"
 #include "tests/support/form1_texts.h"
 #include "ui/about_window.h"
+#include "ui/form1_canvas.h"
 #include "ui/pictures.h"
 
 using support::inputText;
@@ -48,6 +49,7 @@ class Form1WindowTest : public QObject {
     void shouldShowStoreWritesWithoutWritingBack();
     void shouldShowResultsWithStoreSeparator_data();
     void shouldShowResultsWithStoreSeparator();
+    void shouldShortenNumbersInTheirOwnSeparator();
     void shouldNameControlsForScreenReaders_data();
     void shouldNameControlsForScreenReaders();
     void shouldLabelInputsForScreenReaders_data();
@@ -504,6 +506,23 @@ void Form1WindowTest::shouldShowResultsWithStoreSeparator() {
     QCOMPARE(shownText(find("l1")), QStringLiteral("1"));
     // The inputs are shown as typed, with the period.
     QCOMPARE(shownText(find("r1")), QStringLiteral("0.004"));
+}
+
+// `t` and `v` show numbers in the store's separator, `l1` the distance as typed, with the period:
+// each is shortened only as a number of its own separator.
+void Form1WindowTest::shouldShortenNumbersInTheirOwnSeparator() {
+    fixture_.form->setDecimalSeparator(",");
+    fixture_.form->L.Text = "100000.5";
+    QTest::mouseClick(find("k1"), Qt::LeftButton);
+
+    for (const char* name : {"t", "l1"}) {
+        const auto* label = dynamic_cast<const ui::DrawnLabel*>(find(QString::fromUtf8(name)));
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->text(), name == std::string("t") ? QStringLiteral("1583235,92825124")
+                                                         : QStringLiteral("100000.5"));
+        QVERIFY2(label->showsPartOfNumber(), name);
+        QVERIFY2(label->shownText() != label->text(), name);
+    }
 }
 
 void Form1WindowTest::shouldNameControlsForScreenReaders_data() {

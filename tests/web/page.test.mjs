@@ -491,3 +491,179 @@ test('the fall time longer than its box shows its first digits on one line', asy
              await program.close();
          }
      });
+
+// A number too wide for its box is drawn as the same value in fewer digits, whole inside the box;
+// one without an exponent that the box cuts after its separator and first significant digit is
+// left to the box. Each row is typed into L, which Start copies into the mark l1, in the box and
+// font of t and v: the ink the box shows must be, pixel for pixel, that of the drawn form typed
+// into L, where the field shows it whole in the same font. The drawn forms are those of Liberation
+// Sans at 11 pixels, which the page brings with it. A screen reader reads the whole text.
+const tooWide = [
+    ['7.79736e-08', '8e-08'],
+    ['-0.000000123456789', '-1E-07'],
+    ['+77973600000', '#####'],
+    ['123449.987725153', '1E+05'],
+    ['1234499877.25153', '1E+09'],
+    ['-608562.691234567', '#####'],
+    ['1.23449987725153E-06', '1E-06'],
+    ['9.18367346938776E-05', '9E-05'],
+    ['1.5E-06', '2E-06'],
+    ['15.8322801211118', '15.8322801211118'],
+    ['1.58322801211118', '1.58322801211118'],
+    ['0.00233333333333333', '0.00233333333333333'],
+    ['-126.783893985729', '-126.783893985729'],
+    ['99999.9999999999', '1E+05'],
+    ['-9.99999999999999E-10', '-1E-09'],
+    ['999999999999999', '1E+15'],
+    ['1.23449987725153E-09', '1E-09'],
+    ['-1.23449987725153E-09', '-1E-09'],
+    ['9.18367346938776E-08', '9E-08'],
+    ['-9.18367346938776E-08', '-9E-08'],
+    ['1.5E-07', '2E-07'],
+    ['-1.5E-07', '-2E-07'],
+    ['6.08562691234567E-06', '6E-06'],
+    ['-6.08562691234567E-06', '-6E-06'],
+    ['0.000123449987725153', '1E-04'],
+    ['-0.000123449987725153', '-1E-04'],
+    ['0.00918367346938776', '0.00918367346938776'],
+    ['-0.00918367346938776', '-0.00918367346938776'],
+    ['0.608562691234567', '0.608562691234567'],
+    ['-0.608562691234567', '-0.608562691234567'],
+    ['12.3449987725153', '12.3449987725153'],
+    ['-12.3449987725153', '-12.3449987725153'],
+    ['918.367346938776', '918.367346938776'],
+    ['-918.367346938776', '-918.367346938776'],
+    ['60856.2691234567', '60856'],
+    ['-60856.2691234567', '#####'],
+    ['300000', '3E+05'],
+    ['-300000', '#####'],
+    ['1234499.87725153', '1E+06'],
+    ['-1234499.87725153', '#####'],
+    ['91836734.6938776', '9E+07'],
+    ['-91836734.6938776', '#####'],
+    ['150000000', '2E+08'],
+    ['-150000000', '#####'],
+    ['6085626912.34567', '6E+09'],
+    ['-6085626912.34567', '#####'],
+    ['30000000000', '3E+10'],
+    ['-30000000000', '#####'],
+    ['123449987725.153', '1E+11'],
+    ['-123449987725.153', '#####'],
+    ['9183673469387.76', '9E+12'],
+    ['-9183673469387.76', '#####'],
+    ['15000000000000', '2E+13'],
+    ['-15000000000000', '#####'],
+    ['608562691234567', '6E+14'],
+    ['-608562691234567', '#####'],
+    ['-3E+15', '#####'],
+];
+
+// The pixels of `box` that differ from the colour at `background`, cut to where they are: the
+// shape of what the box shows, wherever in it it stands.
+function inkOf(shot, origin, box, background) {
+    const colour = shot.at(origin.x + background.x, origin.y + background.y);
+    const rows = [];
+    for (let y = box.top; y < box.top + box.height; ++y) {
+        let row = '';
+        for (let x = box.left; x < box.left + box.width; ++x) {
+            row += shot.at(origin.x + x, origin.y + y).every((c, i) => c === colour[i]) ? '.' : '#';
+        }
+        rows.push(row);
+    }
+    const inked = rows.map((row, y) => (row.includes('#') ? y : -1)).filter(y => y >= 0);
+    if (inked.length === 0) {
+        return '';
+    }
+    const shown = rows.slice(inked[0], inked.at(-1) + 1);
+    const left = Math.min(...shown.map(row => row.indexOf('#')).filter(x => x >= 0));
+    const right = Math.max(...shown.map(row => row.lastIndexOf('#')));
+    return shown.map(row => row.slice(left, right + 1)).join('\n');
+}
+
+// In pixels of the client area: the mark's and the fall time's boxes, one line of the font high
+// (below it the mark's box holds the dimension line), and the inside of L, within its border.
+const markLine = {left: pixels(2640), top: pixels(3840), width: pixels(495), height: pixels(255)};
+const fallTimeBox = {left: pixels(4680), top: pixels(5400), width: pixels(495), height: pixels(255)};
+const insideL = {left: boxes.L.left + 3, top: boxes.L.top + 3, width: boxes.L.width - 6,
+                 height: boxes.L.height - 6};
+// The window's own colour beside the divider, and the field's just inside its lower right corner.
+const windowColour = {x: pixels(3480) - 8, y: pixels(7320) - 4};
+const fieldColour = {x: insideL.left + insideL.width - 1, y: insideL.top + insideL.height - 1};
+
+async function typeDistance(program, distance) {
+    await program.clickBox(boxes.L);
+    await program.page.keyboard.down('Control');
+    await program.press('a');
+    await program.page.keyboard.up('Control');
+    await program.type(distance);
+}
+
+// The ink of `text` in the field L, whole, the focus passed on so that no cursor shows.
+async function inkTyped(program, origin, text) {
+    await typeDistance(program, text);
+    await program.press('Tab');
+    return inkOf(await program.screenshot(), origin, insideL, fieldColour);
+}
+
+// Types `distance` into L and presses Start; gives the screen once l1 shows it, then Reset.
+async function startWith(program, distance) {
+    await typeDistance(program, distance);
+    await program.clickBox(boxes.k1);
+    await program.waitForReading('Расстояние между метками, м', text => text === distance, 2000);
+    const shot = await program.screenshot();
+    await program.clickBox(boxes.k2);
+    await program.waitForReading('Время падения, с', text => text === '0', 2000);
+    return shot;
+}
+
+describe('a number too wide for its box', () => {
+    test('the distance: each value of the table drawn as its shorter form', async () => {
+        // Three pages side by side, each with a third of the rows.
+        const pages = 3;
+        await Promise.all(Array.from({length: pages}, async (_, page) => {
+            const program = await openPage(browsers.en, server.url);
+            try {
+                const origin = await program.clientOrigin();
+                for (const [typed, shown] of tooWide.filter((_, row) => row % pages === page)) {
+                    const ink = inkOf(await startWith(program, typed), origin, markLine,
+                                      windowColour);
+                    assert.match(ink, /#/, `${typed}: something shows`);
+                    if (shown !== typed) {
+                        assert.equal(ink, await inkTyped(program, origin, shown),
+                                     `${typed} is drawn as ${shown}`);
+                    }
+                }
+            } finally {
+                await program.close();
+            }
+        }));
+    });
+
+    const fallTimes = [
+        {language: 'en', distance: '7797.36', fallTime: '123449.987725153', shown: '1E+05'},
+        {language: 'ru', distance: '7797.36', fallTime: '123449,987725153', shown: '1E+05'},
+        {language: 'en', distance: '9.4743144292893e-08', fallTime: '1.5E-06', shown: '2E-06'},
+        {language: 'ru', distance: '9.4743144292893e-08', fallTime: '1,5E-06', shown: '2E-06'},
+    ];
+    for (const row of fallTimes) {
+        test(`the fall time ${row.fallTime} in ${row.language}: ${row.shown}, read whole`,
+             async () => {
+                 const program = await openPage(browsers[row.language], server.url);
+                 try {
+                     const origin = await program.clientOrigin();
+                     await typeDistance(program, row.distance);
+                     await program.clickBox(boxes.k1);
+                     await program.waitForReading('Время падения, с',
+                                                  text => text === row.fallTime, 2000);
+                     const ink = inkOf(await program.screenshot(), origin, fallTimeBox,
+                                       windowColour);
+                     assert.match(ink, /#/, `${row.fallTime}: something shows`);
+                     await program.clickBox(boxes.k2);
+                     assert.equal(ink, await inkTyped(program, origin, row.shown),
+                                  `${row.fallTime} is drawn as ${row.shown}`);
+                 } finally {
+                     await program.close();
+                 }
+             });
+    }
+});

@@ -167,17 +167,8 @@ def fresh_prefix(wine_run, base, name, scaled=False):
     """A prefix of its own for one life of the program, from the pristine copy of the base
     prefix; scaled, at 150 % with only the font names Wine itself has."""
     prefix = os.path.abspath(base) + "-" + name
-    subprocess.run([wine_run, "--prefix", prefix, "--fresh-from", base], check=True)
-    if scaled:
-        env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
-        for key in (r"HKCU\Control Panel\Desktop",
-                    r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
-            subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
-                            "144", "/f"], env=env, stdout=subprocess.DEVNULL, check=True)
-        subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Wine\Fonts\Replacements", "/v",
-                        "Microsoft Sans Serif", "/f"], env=env, stdout=subprocess.DEVNULL,
-                       check=True)
-        subprocess.run(["wineserver", "--wait"], env=env)
+    subprocess.run([wine_run, "--prefix", prefix, "--fresh-from", base]
+                   + (["--scaled"] if scaled else []), check=True)
     return prefix
 
 
