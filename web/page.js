@@ -147,8 +147,12 @@ async function start() {
         return;
     }
     const screen = document.getElementById('screen');
+    // Qt's platform follows the size of the browser's window, not that of its screen element,
+    // which the page may make larger than the window: it is told when the element changes.
+    let program = null;
+    new ResizeObserver(() => program?.qtResizeAllScreens()).observe(screen);
     try {
-        await qtLoad({
+        program = await qtLoad({
             instantiateWasm(imports, instantiated) {
                 compiled
                     .then(module => WebAssembly.instantiate(module, imports)
@@ -174,6 +178,7 @@ async function start() {
                 },
             },
         });
+        program.qtResizeAllScreens();
     } catch (error) {
         showProblem(`Программа не загрузилась: ${error.message}`);
     }
