@@ -179,7 +179,7 @@ describe('phones, tablets and small windows', () => {
                 assertOnScreen(at, viewport, '"?"', client(helpItem));
                 if (shots) {
                     await program.page.screenshot(
-                        {path: join(shots, `web-${viewport.width}x${viewport.height}.png`)});
+                        {path: join(shots, `screens-${viewport.width}x${viewport.height}.png`)});
                 }
 
                 // A tap on each field gives it the keys: a digit typed at its end shows there,
@@ -212,7 +212,7 @@ describe('phones, tablets and small windows', () => {
                 assertOnScreen(at, viewport, 'OK', okBox(about));
                 if (shots) {
                     await program.page.screenshot(
-                        {path: join(shots, `web-${viewport.width}x${viewport.height}-about.png`)});
+                        {path: join(shots, `screens-${viewport.width}x${viewport.height}-about.png`)});
                 }
                 const ok = centre(okBox(about));
                 await program.page.touchscreen.tap(ok.x, ok.y);
