@@ -355,8 +355,9 @@ describe('the keyboard', () => {
 
     // Start with a liquid of no name in the list finds no viscosity and says so in a message box,
     // modal to the main window. A click on the main window behind it leaves the keys with it.
-    for (const key of ['Enter', 'Space']) {
-        test(`${key} closes the message box after a click on the main window`, async () => {
+    const keys = [{name: 'Return', key: 'Enter'}, {name: 'Space', key: ' '}];
+    for (const {name, key} of keys) {
+        test(`${name} closes the message box after a click on the main window`, async () => {
             const program = await openPage(browser, server.url);
             try {
                 await program.clickBox(textPart(boxes.ro2));
