@@ -112,14 +112,18 @@ function keepFitted(host) {
     window.addEventListener('resize', () => fitToScreen(host, true));
 }
 
-// The program ends with its main window, and the page then says so instead of showing nothing.
-function watchForEnd(screen) {
+// Qt's element in the page's screen, which holds the windows in its shadow tree, once it is there.
+function whenScreenHost(screen, then) {
     const host = Array.from(screen.children).find(element => element.shadowRoot);
-    if (!host) {
-        setTimeout(() => watchForEnd(screen), 100);
-        return;
+    if (host) {
+        then(host);
+    } else {
+        setTimeout(() => whenScreenHost(screen, then), 100);
     }
-    keepFitted(host);
+}
+
+// The program ends with its main window, and the page then says so instead of showing nothing.
+function watchForEnd(host) {
     const open = () => Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
                            .some(window => getComputedStyle(window).display !== 'none');
     let opened = open();
@@ -165,7 +169,10 @@ async function start() {
                 containerElements: [screen],
                 onLoaded() {
                     document.getElementById('loading').style.display = 'none';
-                    watchForEnd(screen);
+                    whenScreenHost(screen, host => {
+                        keepFitted(host);
+                        watchForEnd(host);
+                    });
                     keepForOffline();
                 },
                 onExit(exit) {
