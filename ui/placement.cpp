@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "placement.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QPointer>
 #include <QRect>
@@ -76,7 +78,47 @@ class FrameCentring : public QObject {
 }  // namespace
 
 #ifdef Q_OS_WASM
-void centreOnScreen(QWidget& /*window*/) {}
+namespace {
+
+// In a browser the screen is the part of the page that Qt's platform is given, which changes with
+// the browser's window, a phone turned on its side and the page's scale. The window stands in its
+// middle and goes back there whenever the screen changes; a frame larger than the screen keeps its
+// title bar and left edge on it. The frame is what Qt's platform draws around the window, known
+// only while the window is shown.
+class ScreenCentring : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit ScreenCentring(QWidget& window) : QObject(&window), window_(window) {
+        connect(window_.screen(), &QScreen::availableGeometryChanged, this,
+                &ScreenCentring::centre);
+    }
+
+    void centre() {
+        const QWindow* handle = window_.windowHandle();
+        const QMargins margins = handle != nullptr ? handle->frameMargins() : QMargins();
+        const QRect area = window_.screen()->availableGeometry();
+        QRect frame(QPoint(), window_.size().grownBy(margins));
+        frame.moveCenter(area.center());
+        frame.moveTopLeft(
+            QPoint(std::max(frame.left(), area.left()), std::max(frame.top(), area.top())));
+        window_.setGeometry(
+            QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window_.size()));
+    }
+
+  private:
+    QWidget& window_;
+};
+
+}  // namespace
+
+void centreOnScreen(QWidget& window) {
+    auto* centring = window.findChild<ScreenCentring*>(QString(), Qt::FindDirectChildrenOnly);
+    if (centring == nullptr) {
+        centring = new ScreenCentring(window);
+    }
+    centring->centre();
+}
 #else
 void centreOnScreen(QWidget& window) {
     auto* centring = window.findChild<FrameCentring*>(QString(), Qt::FindDirectChildrenOnly);
@@ -93,6 +135,10 @@ void showWindow(QWidget& window) {
     // the focus to the first field in the chain while it shows the window.
     const QPointer<QWidget> focus = window.focusWidget();
     window.setVisible(true);
+#ifdef Q_OS_WASM
+    // Its frame has a size now.
+    centreOnScreen(window);
+#endif
     if (focus != nullptr && focus != window.focusWidget()) {
         focus->setFocus(Qt::ActiveWindowFocusReason);
     }

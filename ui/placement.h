@@ -10,13 +10,14 @@ namespace ui {
 // The frame is known only once the window manager has framed the window, which may be well after
 // the window is shown and exposed, and the frame may grow in steps; so the window is centred again
 // each time its frame size changes, for as long as the window lives. A move by the user keeps the
-// frame's size and stays where the user put it.
+// frame's size and stays where the user put it. In a browser page the screen is the page's area
+// for the program and Qt's platform draws the frame: there the window is centred again each time
+// that area changes (the browser's window resized, a phone turned, the page scaled).
 void centreOnScreen(QWidget& window);
 
-// Shows a top-level window in its normal state, centred on its screen as above. A browser page
-// has no screen to centre on and no window manager to frame the window: there Qt's platform
-// places the window and draws its frame, and the window is only made visible, not shown with
-// show(), which Qt's platform for WebAssembly takes for full screen without a frame.
+// Shows a top-level window in its normal state, centred on its screen as above. In a browser page
+// the window is only made visible, not shown with show(), which Qt's platform for WebAssembly
+// takes for full screen without a frame.
 void showWindow(QWidget& window);
 
 }  // namespace ui

@@ -116,13 +116,62 @@ function fetchCounted(url) {
     });
 }
 
-// The program ends with its main window, and the page then says so instead of showing nothing.
-function watchForEnd(screen) {
-    const host = Array.from(screen.children).find(element => element.shadowRoot);
-    if (!host) {
-        setTimeout(() => watchForEnd(screen), 100);
+// The program's windows whole on any screen. A phone or a small tablet shows the page scaled down
+// until the largest window fits, as a browser shows a page made for a wider screen: Qt's platform
+// takes the scale into its pixel ratio, so the text stays as sharp as the screen can show it, and
+// a tap lands where it does at any scale. The scale is worked out again whenever the browser's
+// window changes (a turned phone) and when a window of another size comes. A desktop browser
+// does not scale by the page's viewport: there the page scrolls instead when its window is
+// smaller than the program's, and the browser's own zoom shrinks the windows.
+const fitMargin = 8;
+let fitted = {width: 0, height: 0};
+
+function fitToScreen(host, force) {
+    const frames = Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
+                       .filter(window => getComputedStyle(window).display !== 'none');
+    if (!frames.length) {
         return;
     }
+    const width = Math.max(...frames.map(frame => frame.offsetWidth)) + 2 * fitMargin;
+    const height = Math.max(...frames.map(frame => frame.offsetHeight)) + 2 * fitMargin;
+    if (!force && width <= fitted.width && height <= fitted.height) {
+        return;
+    }
+    fitted = {width, height};
+    const screen = document.getElementById('screen');
+    screen.style.minWidth = `${width}px`;
+    screen.style.minHeight = `${height}px`;
+    // The browser lays the page out anew as the viewport changes, so the size read at the scale of
+    // 1 is the screen's own, before the page's scale is set.
+    const viewport = document.querySelector('meta[name="viewport"]');
+    viewport.content = 'width=device-width, initial-scale=1';
+    const page = document.documentElement;
+    const scale = Math.min(1, page.clientWidth / width, page.clientHeight / height);
+    if (scale < 1) {
+        viewport.content = `width=device-width, initial-scale=${scale.toFixed(4)}`;
+    }
+}
+
+function keepFitted(host) {
+    fitToScreen(host, true);
+    new MutationObserver(() => fitToScreen(host, false))
+        .observe(host.shadowRoot, {childList: true, subtree: true, attributes: true,
+                                   attributeFilter: ['style']});
+    window.addEventListener('resize', () => fitToScreen(host, true));
+}
+
+// Qt's element in the page's screen, which holds the windows in its shadow tree, once it is there.
+function whenScreenHost(screen, then) {
+    const host = Array.from(screen.children).find(element => element.shadowRoot);
+    if (host) {
+        then(host);
+    } else {
+        setTimeout(() => whenScreenHost(screen, then), 100);
+    }
+}
+
+// The program ends with its main window, and the page then says so instead of showing nothing.
+function watchForEnd(host) {
     const open = () => Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
                            .some(window => getComputedStyle(window).display !== 'none');
     let opened = open();
@@ -158,8 +207,12 @@ async function start() {
         return;
     }
     const screen = document.getElementById('screen');
+    // Qt's platform follows the size of the browser's window, not that of its screen element,
+    // which the page may make larger than the window: it is told when the element changes.
+    let program = null;
+    new ResizeObserver(() => program?.qtResizeAllScreens()).observe(screen);
     try {
-        await qtLoad({
+        program = await qtLoad({
             instantiateWasm(imports, instantiated) {
                 compiled
                     .then(module => WebAssembly.instantiate(module, imports)
@@ -173,7 +226,10 @@ async function start() {
                 containerElements: [screen],
                 onLoaded() {
                     document.getElementById('loading').style.display = 'none';
-                    watchForEnd(screen);
+                    whenScreenHost(screen, host => {
+                        keepFitted(host);
+                        watchForEnd(host);
+                    });
                     keepForOffline();
                 },
                 onExit(exit) {
@@ -186,6 +242,7 @@ async function start() {
                 },
             },
         });
+        program.qtResizeAllScreens();
     } catch (error) {
         showProblem(`Программа не загрузилась: ${error.message}`);
     }

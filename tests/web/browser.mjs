@@ -53,11 +53,12 @@ export function launch(language, switches = []) {
 }
 
 // The page in a browser context of its own (no service worker or cache from an earlier test),
-// with every console line and every request it makes noted.
-export async function openPage(browser, url, {context} = {}) {
+// with every console line and every request it makes noted; in a window of 1000 × 700 unless
+// `viewport` says otherwise (puppeteer's: a phone's size, pixel ratio and touch screen).
+export async function openPage(browser, url, {context, viewport} = {}) {
     context ??= await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.setViewport({width: 1000, height: 700});
+    await page.setViewport(viewport ?? {width: 1000, height: 700});
     const seen = {console: [], requests: [], errors: []};
     page.on('console', message => seen.console.push({type: message.type(), text: message.text()}));
     page.on('pageerror', error => seen.errors.push(error.message));

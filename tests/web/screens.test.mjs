@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web page one step off a desktop window: phones and tablets upright and on their side, with
+// touch screens and their pixel ratios, low and small desktop windows, windows resized and phones
+// turned after the start; and the keyboard's ways that the desktop program offers.
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {designBoxes, launch, openPage, pixels, serve} from './browser.mjs';
+
+const mainCaption = 'Демонстрация измерения вязкости жидкости методом Стокса';
+const aboutCaption = 'О программе...';
+const boxes = designBoxes();
+// Where the screenshots of the viewports go, when they are wanted to be looked at.
+const shots = process.env.STOKES_WEB_SHOTS;
+
+let server;
+let browser;
+before(async () => {
+    server = await serve();
+    browser = await launch('ru');
+});
+after(async () => {
+    await browser?.close();
+    server?.stop();
+});
+
+const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const tablet = {deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const desktop = {deviceScaleFactor: 1, isMobile: false, hasTouch: true};
+const viewports = [
+    {name: 'a small phone upright', width: 360, height: 640, ...phone},
+    {name: 'a phone upright', width: 390, height: 844, ...phone},
+    {name: 'a phone on its side', width: 844, height: 390, ...phone},
+    {name: 'a tablet upright', width: 768, height: 1024, ...tablet},
+    {name: 'a tablet on its side', width: 1024, height: 768, ...tablet},
+    {name: 'a low desktop window with a touch screen', width: 1280, height: 560, ...desktop},
+    {name: 'a desktop with a touch screen', width: 1920, height: 1080, ...desktop},
+];
+
+// What the screen shows of the page: the visual viewport in the page's CSS pixels and its scale
+// (below 1 where the page is scaled down to fit), the screen that Qt's platform is given, and
+// each window with its frame, its client area and the pixel size of the canvas it is drawn in.
+function placement(program) {
+    return program.page.evaluate(() => {
+        const box = element => {
+            const r = element.getBoundingClientRect();
+            return {left: r.left, top: r.top, width: r.width, height: r.height};
+        };
+        const host = document.querySelector('#screen > div');
+        const view = window.visualViewport;
+        return {
+            view: {left: view.offsetLeft, top: view.offsetTop, width: view.width,
+                   height: view.height, scale: view.scale},
+            pixelRatio: window.devicePixelRatio,
+            screen: box(host),
+            windows: Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
+                .filter(window => getComputedStyle(window).display !== 'none')
+                .map(window => {
+                    const canvas = window.querySelector('canvas.qt-window-content');
+                    return {caption: window.querySelector('.window-name')?.textContent ?? '',
+                            frame: box(window), contents: box(canvas),
+                            canvasWidth: canvas.width};
+                }),
+        };
+    });
+}
+
+const centre = box => ({x: box.left + box.width / 2, y: box.top + box.height / 2});
+const near = (a, b) => Math.abs(a.x - b.x) <= 1 && Math.abs(a.y - b.y) <= 1;
+
+// The placement once every window stands in the middle of the screen: the page fits itself to
+// the screen after the first window shows, and the program then centres its windows again.
+async function settled(program, count) {
+    const end = Date.now() + 5000;
+    for (;;) {
+        const now = await placement(program);
+        const frames = now.windows.map(window => centre(window.frame));
+        if (now.windows.length === count && frames.every(frame => near(frame, centre(now.screen)))) {
+            return now;
+        }
+        if (Date.now() > end) {
+            assert.fail(`the windows are not centred on the screen: ${JSON.stringify(now)}`);
+        }
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+}
+
+// A point of the page in the screen's own pixels, from its left and top edges.
+const onScreen = (at, {x, y}) => ({x: (x - at.view.left) * at.view.scale,
+                                   y: (y - at.view.top) * at.view.scale});
+
+function assertOnScreen(at, viewport, name, box) {
+    for (const [x, y] of [[box.left, box.top], [box.left + box.width, box.top + box.height]]) {
+        const point = onScreen(at, {x, y});
+        assert.ok(point.x >= 0 && point.x <= viewport.width && point.y >= 0 &&
+                      point.y <= viewport.height,
+                  `${name} is on the screen of ${viewport.width} × ${viewport.height}: its ` +
+                      `corner (${x}, ${y}) is at ${point.x.toFixed(1)}, ${point.y.toFixed(1)}`);
+    }
+}
+
+// Each window whole on the screen, and drawn at the screen's own resolution: its canvas has as
+// many pixels as the screen has under it, so the text is neither blurred nor wasted.
+function assertWhole(at, viewport) {
+    const ratio = Math.min(at.pixelRatio * at.view.scale, at.pixelRatio);
+    for (const window of at.windows) {
+        assertOnScreen(at, viewport, window.caption, window.frame);
+        assert.ok(Math.abs(window.canvasWidth - window.contents.width * ratio) <= 1,
+                  `${window.caption} is drawn in ${window.canvasWidth} pixels for ` +
+                      `${window.contents.width} at ${ratio.toFixed(3)} screen pixels to one`);
+    }
+}
+
+function windowOf(at, caption) {
+    const found = at.windows.find(window => window.caption === caption);
+    assert.ok(found, `a window "${caption}" among ${at.windows.map(w => w.caption)}`);
+    return found;
+}
+
+// The main window's client area under its menu bar, in the page's pixels.
+function clientOrigin(at) {
+    const main = windowOf(at, mainCaption);
+    return {x: main.contents.left, y: main.contents.top + main.contents.height - pixels(7320)};
+}
+
+// A tap of a finger at a point of the main window's client area. The touch screen takes the
+// page's own pixels, at any scale of the page.
+async function tapClient(program, at, x, y) {
+    const origin = clientOrigin(at);
+    await program.page.touchscreen.tap(origin.x + x, origin.y + y);
+}
+
+const tapBox = (program, at, box) =>
+    tapClient(program, at, box.left + box.width / 2, box.top + box.height / 2);
+// The text part of a list's box, left of its arrow.
+const textPart = box => ({...box, width: box.width - 24});
+const helpItem = {left: 4, top: -20, width: 20, height: 16};
+// OK's box in About's design, {5760, 3360, 345, 285}, in About's client area.
+const okBox = about => ({left: about.contents.left + pixels(5760),
+                         top: about.contents.top + pixels(3360), width: pixels(345),
+                         height: pixels(285)});
+
+async function fieldValue(program, name) {
+    return (await program.node('textbox', name)).value;
+}
+
+async function waitForValue(program, name, value) {
+    const end = Date.now() + 2000;
+    let now;
+    while ((now = await fieldValue(program, name)) !== value) {
+        assert.ok(Date.now() < end, `${name} holds ${JSON.stringify(now)}, not ${value}`);
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+}
+
+const fields = [
+    {box: 'r1', name: 'Диаметр дробинки, измерение 1, м'},
+    {box: 'r2', name: 'Диаметр дробинки, измерение 2, м'},
+    {box: 'r3', name: 'Диаметр дробинки, измерение 3, м'},
+    {box: 'ro1', name: 'Дробинка из'},
+    {box: 'ro2', name: 'Изучаемая жидкость'},
+    {box: 'L', name: 'Расстояние между метками, м'},
+];
+
+describe('phones, tablets and small windows', () => {
+    for (const viewport of viewports) {
+        test(`${viewport.name}, ${viewport.width} × ${viewport.height}: both windows whole, ` +
+                 'centred and sharp, every control taken by a tap', async () => {
+            const program = await openPage(browser, server.url, {viewport});
+            try {
+                let at = await settled(program, 1);
+                assertWhole(at, viewport);
+                const origin = clientOrigin(at);
+                const client = box => ({...box, left: origin.x + box.left, top: origin.y + box.top});
+                for (const [name, box] of Object.entries(boxes)) {
+                    assertOnScreen(at, viewport, name, client(box));
+                }
+                assertOnScreen(at, viewport, '"?"', client(helpItem));
+                if (shots) {
+                    await program.page.screenshot(
+                        {path: join(shots, `screens-${viewport.width}x${viewport.height}.png`)});
+                }
+
+                // A tap on each field gives it the keys: a digit typed at its end shows there,
+                // and goes again with Backspace.
+                for (const field of fields) {
+                    const before = await fieldValue(program, field.name);
+                    const box = field.box.startsWith('ro') ? textPart(boxes[field.box])
+                                                           : boxes[field.box];
+                    await tapBox(program, at, box);
+                    await program.press('End');
+                    await program.type('5');
+                    assert.equal(await fieldValue(program, field.name), `${before}5`,
+                                 `a tap on ${field.box}`);
+                    await program.press('Backspace');
+                    assert.equal(await fieldValue(program, field.name), before);
+                }
+
+                await tapBox(program, at, boxes.k1);
+                await program.waitForReading('Время падения, с',
+                                             text => text === '15,8322801211118', 2000);
+                await tapBox(program, at, boxes.k2);
+                await program.waitForReading('Время падения, с', text => text === '0', 2000);
+
+                // About comes whole on the screen too, in the middle of the main window.
+                await tapBox(program, at, helpItem);
+                await program.waitForWindows(2, 3000);
+                at = await settled(program, 2);
+                assertWhole(at, viewport);
+                const about = windowOf(at, aboutCaption);
+                assertOnScreen(at, viewport, 'OK', okBox(about));
+                if (shots) {
+                    await program.page.screenshot(
+                        {path: join(shots, `screens-${viewport.width}x${viewport.height}-about.png`)});
+                }
+                const ok = centre(okBox(about));
+                await program.page.touchscreen.tap(ok.x, ok.y);
+                await program.waitForWindows(1, 3000);
+            } finally {
+                await program.close();
+            }
+        });
+    }
+
+    // The smallest phone: a liquid picked from its list, Start, the ball on the lower mark,
+    // Reset, each by a tap.
+    test('a whole run by taps alone on a phone of 360 × 640', async () => {
+        const viewport = viewports[0];
+        const program = await openPage(browser, server.url, {viewport});
+        try {
+            const at = await settled(program, 1);
+            // The list's arrow, then its second row, the machine oil.
+            const list = boxes.ro2;
+            await tapClient(program, at, list.left + list.width - 8, list.top + list.height / 2);
+            const rows = await program.page.waitForFunction(() => {
+                const root = document.querySelector('#screen > div').shadowRoot;
+                const popup = Array.from(root.querySelectorAll('.qt-window'))
+                                  .filter(window => getComputedStyle(window).display !== 'none')
+                                  .find(window => !window.querySelector('.window-name')?.textContent);
+                if (!popup) {
+                    return null;
+                }
+                const r = popup.querySelector('canvas').getBoundingClientRect();
+                return {left: r.left, top: r.top, width: r.width, height: r.height};
+            }, {timeout: 3000, polling: 50});
+            const popup = await rows.jsonValue();
+            assertOnScreen(at, viewport, 'the list', popup);
+            await program.page.touchscreen.tap(popup.left + popup.width / 2,
+                                               popup.top + popup.height * 3 / 4);
+            await waitForValue(program, 'Изучаемая жидкость', 'Масло машинное');
+
+            await tapBox(program, at, boxes.k1);
+            const fallTime = await program.waitForReading('Время падения, с',
+                                                          text => text !== '', 2000);
+            assert.equal(fallTime, '1,24006847811773');
+            assert.equal(await program.reading('Вязкость, Па·с'), '0,113');
+            // The ball on the lower mark, on the screenshot in the screen's own pixels.
+            const origin = clientOrigin(at);
+            const ball = onScreen(at, {x: origin.x + pixels(1440 + 255 / 2),
+                                       y: origin.y + pixels(6720 + 135 / 2)});
+            const end = Date.now() + 5000;
+            for (;;) {
+                const shot = await program.screenshot();
+                const [r, g, b] = shot.at(Math.round(ball.x * viewport.deviceScaleFactor),
+                                          Math.round(ball.y * viewport.deviceScaleFactor));
+                if (r + g + b < 200) {
+                    break;
+                }
+                assert.ok(Date.now() < end, 'the ball reached the lower mark');
+                await new Promise(resolve => setTimeout(resolve, 100));
+            }
+            await tapBox(program, at, boxes.k2);
+            await program.waitForReading('Время падения, с', text => text === '0', 2000);
+            assert.equal(await program.reading('Секундомер'), '00:00');
+        } finally {
+            await program.close();
+        }
+    });
+
+    // Turned over and back with About open: the windows come whole and centred each time.
+    test('a phone turned on its side and back keeps both windows whole and centred', async () => {
+        const [upright, side] = [viewports[1], viewports[2]];
+        const program = await openPage(browser, server.url, {viewport: upright});
+        try {
+            let at = await settled(program, 1);
+            await tapBox(program, at, helpItem);
+            await program.waitForWindows(2, 3000);
+            for (const viewport of [side, upright]) {
+                await program.page.setViewport(viewport);
+                at = await settled(program, 2);
+                assertWhole(at, viewport);
+                assertOnScreen(at, viewport, 'OK', okBox(windowOf(at, aboutCaption)));
+            }
+            const ok = centre(okBox(windowOf(at, aboutCaption)));
+            await program.page.touchscreen.tap(ok.x, ok.y);
+            await program.waitForWindows(1, 3000);
+            await tapBox(program, at, boxes.k1);
+            await program.waitForReading('Время падения, с', text => text !== '', 2000);
+        } finally {
+            await program.close();
+        }
+    });
+
+    test('a desktop window made larger after the start centres the window again', async () => {
+        const program = await openPage(browser, server.url, {viewport: viewports[5]});
+        try {
+            await settled(program, 1);
+            await program.page.setViewport(viewports[6]);
+            assertWhole(await settled(program, 1), viewports[6]);
+        } finally {
+            await program.close();
+        }
+    });
+
+    // A desktop browser does not scale the page to its window: there the page scrolls, with the
+    // title bar and the left edge of the window on it.
+    test('a desktop window smaller than the program scrolls to the rest of it', async () => {
+        const viewport = {width: 500, height: 400, ...desktop};
+        const program = await openPage(browser, server.url, {viewport});
+        try {
+            const at = await settled(program, 1);
+            const [main] = at.windows;
+            assert.ok(main.frame.left >= 0 && main.frame.top >= 0,
+                      `the window's top left corner is on the page: ${JSON.stringify(main.frame)}`);
+            const scrolled = await program.page.evaluate(() => {
+                window.scrollTo(document.documentElement.scrollWidth,
+                                document.documentElement.scrollHeight);
+                return {x: window.scrollX, y: window.scrollY};
+            });
+            const bottomRight = {left: main.frame.left + main.frame.width - scrolled.x,
+                                 top: main.frame.top + main.frame.height - scrolled.y};
+            assert.ok(bottomRight.left <= viewport.width && bottomRight.top <= viewport.height,
+                      `the window's bottom right corner is reached: ${JSON.stringify(bottomRight)}`);
+        } finally {
+            await program.close();
+        }
+    });
+});
+
+describe('the keyboard', () => {
+    // As on the desktop: Alt gives the menu bar the keys, and Return opens "?".
+    test('Alt, then Return opens About', async () => {
+        const program = await openPage(browser, server.url);
+        try {
+            await program.press('Alt');
+            await program.press('Enter');
+            const windows = await program.waitForWindows(2, 3000);
+            assert.deepEqual(windows.map(window => window.caption).sort(),
+                             [aboutCaption, mainCaption].sort());
+        } finally {
+            await program.close();
+        }
+    });
+
+    // Start with a liquid of no name in the list finds no viscosity and says so in a message box,
+    // modal to the main window. A click on the main window behind it leaves the keys with it.
+    const keys = [{name: 'Return', key: 'Enter'}, {name: 'Space', key: ' '}];
+    for (const {name, key} of keys) {
+        test(`${name} closes the message box after a click on the main window`, async () => {
+            const program = await openPage(browser, server.url);
+            try {
+                await program.clickBox(textPart(boxes.ro2));
+                await program.page.keyboard.down('Control');
+                await program.press('a');
+                await program.page.keyboard.up('Control');
+                await program.type('9');
+                await program.clickBox(boxes.k1);
+                await program.waitForWindows(2, 3000);
+                await program.clickClient(pixels(600), pixels(7000));
+                await program.press(key);
+                await program.waitForWindows(1, 3000);
+            } finally {
+                await program.close();
+            }
+        });
+    }
+});
