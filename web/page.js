@@ -4,7 +4,8 @@
 // and hands Qt's loader the page's screen.
 'use strict';
 
-const wasmFile = 'stokes-demo.wasm';
+// Under the address of this version of the site (scripts/web/stamp.py).
+const wasmFile = 'stokes-demo.wasm?v=@SITE@';
 
 function showProblem(text) {
     const status = document.getElementById('status');

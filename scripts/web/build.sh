@@ -83,7 +83,7 @@ cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-lib
 cp "$root/usr/share/doc/qt6-translations-l10n/copyright" "$site.new/LICENSE-qt-translations.txt"
 exec {chroot_lock}>&-
 
-# The page's own files, with the version and the program's size written in.
+# The page's own files, with the version, the program's size and the site's digest written in.
 icon_render=$out/host/packaging/tools/icon_render
 # It runs on the offscreen platform, which wants a runtime folder of its own.
 XDG_RUNTIME_DIR=$(mktemp -d)
@@ -95,12 +95,9 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/service-worker.js \
     "$site.new/"
 cp LICENSE "$site.new/LICENSE.txt"
-wasm_bytes=$(stat -c %s "$site.new/stokes-demo.wasm")
-files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort |
-    grep -vx 'service-worker.js' |
-    sed 's/.*/"&"/' | paste -sd, | sed 's/,/, /g')
-sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.html"
-sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"
+# Every address of the page named by the digest of this version's files, and the service worker's
+# list of them with their SHA-256.
+digest=$(python3 scripts/web/stamp.py "$site.new" "$version")
 # A copy packed with brotli and one with gzip beside each file that gains from it, for servers
 # that hand them out (serve.sh, docs/web.md).
 # A file as the last build left it keeps the copies made then: brotli's best takes half a minute
@@ -120,4 +117,4 @@ mv "$site.new" "$site"
 rm -f "$out/stokes-demo-$version-web.zip"
 (cd "$out" && mv site "stokes-demo-$version-web" && zip -q -r -X "stokes-demo-$version-web.zip" \
     "stokes-demo-$version-web" && mv "stokes-demo-$version-web" site)
-echo "== the page: $site; the archive: $out/stokes-demo-$version-web.zip"
+echo "== the page, version $version-$digest: $site; the archive: $out/stokes-demo-$version-web.zip"

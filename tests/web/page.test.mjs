@@ -413,7 +413,8 @@ describe('the site', () => {
                  const outside = program.seen.requests.filter(
                      url => !url.startsWith(server.origin + '/') && !url.startsWith('data:'));
                  assert.deepEqual(outside, []);
-                 const wasm = program.seen.requests.filter(url => url.endsWith('.wasm'));
+                 const wasm = program.seen.requests.filter(
+                     url => new URL(url).pathname.endsWith('.wasm'));
                  assert.equal(wasm.length, 1, 'the program is fetched once');
                  assert.deepEqual(program.seen.errors, []);
                  // Qt's own lines name their logging category (qt.qpa...).
@@ -433,7 +434,8 @@ describe('the site', () => {
                                        {context: browsers.ru.defaultBrowserContext()});
         try {
             await program.page.waitForFunction(async () => {
-                const kept = await caches.match('stokes-demo.wasm');
+                // The program under the address page.js asks for.
+                const kept = await caches.match(wasmFile);
                 return kept !== undefined && navigator.serviceWorker.controller !== null;
             }, {timeout: 10000, polling: 100});
             // With its manifest, icons and worker, Chromium offers to install the page as an app.
