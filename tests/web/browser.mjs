@@ -152,7 +152,21 @@ export class Program {
 
     // What a screen reader reads of the label that shows a value and has `description` (the
     // stopwatch, the fall time, the viscosity, the distance mark): the text it shows.
+    // In Firefox, the page's accessibility elements that Qt keeps beside the windows, which the
+    // browser's tree is built from: a field's value or a label's name.
     async reading(description) {
+        if (inFirefox) {
+            const readings = await this.page.evaluate(description => {
+                const root = document.querySelector('#screen > div').shadowRoot;
+                return Array.from(root.querySelectorAll('[aria-description]'))
+                    .filter(element => element.getAttribute('aria-description') === description)
+                    .map(element => element.value ?? element.getAttribute('aria-label') ?? '');
+            }, description);
+            if (readings.length !== 1) {
+                throw new Error(`${readings.length} elements described "${description}"`);
+            }
+            return readings[0];
+        }
         const found = (await this.accessibilityTree())
                           .filter(node => node.description === description);
         if (found.length !== 1) {
@@ -177,7 +191,15 @@ export class Program {
         }
     }
 
+    // The frames the page draws on its next two animation frames: Qt draws what an input
+    // changed on the next one, and a browser may hand on the input before its page has taken it.
+    async settle() {
+        await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(
+                                     () => requestAnimationFrame(resolve))));
+    }
+
     async screenshot(path) {
+        await this.settle();
         const png = await this.page.screenshot(path ? {path} : {});
         return decodePng(Buffer.from(png));
     }

@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {boxChanged, designBoxes, launch, openPage, pixels, serve} from './browser.mjs';
+import {boxChanged, designBoxes, inFirefox, launch, needsDevTools, openPage, pixels, serve}
+    from './browser.mjs';
 
 const mainCaption = 'Демонстрация измерения вязкости жидкости методом Стокса';
 const aboutCaption = 'О программе...';
@@ -98,7 +99,8 @@ describe('the start state', () => {
 
     // What a screen reader reads of the main window, as the desktop's screen readers read it:
     // each control's role, name, value and description, and which take no input.
-    test('a screen reader reads the controls without a button to press first', async () => {
+    test('a screen reader reads the controls without a button to press first',
+         {skip: needsDevTools('accessibility tree')}, async () => {
         const tree = await program.accessibilityTree();
         assert.ok(!tree.some(node => node.name === 'Enable Screen Reader'));
         const rows = [
@@ -283,7 +285,7 @@ test('Tab walks the focus order and Space presses Start', async () => {
             assert.deepEqual(changed, [name], `Tab reached ${name}`);
         }
         await program.press('Tab');
-        await program.press('Space');
+        await program.press(' ');
         // Start with 9 typed for the liquid finds no viscosity, and says so in a message.
         const windows = await program.waitForWindows(2, 2000);
         assert.deepEqual(windows.map(window => window.caption), [mainCaption, mainCaption]);
@@ -294,7 +296,8 @@ test('Tab walks the focus order and Space presses Start', async () => {
 });
 
 // A paste keeps the first 10 000 characters; the distance mark shows what L held at Start.
-test('a paste into a field keeps its first 10 000 characters', async () => {
+test('a paste into a field keeps its first 10 000 characters',
+     {skip: needsDevTools('clipboard to hand the page, nor a key press that pastes')}, async () => {
     const program = await openPage(browsers.ru, server.url);
     try {
         await program.context.overridePermissions(server.origin,
@@ -359,8 +362,9 @@ describe('About', () => {
 
                  // The main window stays as it was around About, not greyed.
                  const behind = await program.screenshot();
-                 // Around About, its shadow, which reaches further below it than to its sides.
-                 const margin = 24, below = 32;
+                 // Around About, its shadow, which reaches further below it than to its sides
+                 // (Firefox blurs it a pixel further than Chromium).
+                 const margin = 25, below = 32;
                  let differing = 0;
                  for (let y = main.contents.top; y < main.contents.top + main.contents.height; ++y) {
                      for (let x = main.contents.left; x < main.contents.left + main.contents.width;
@@ -376,18 +380,21 @@ describe('About', () => {
                  }
                  assert.equal(differing, 0, 'pixels of the main window changed behind About');
 
-                 // A screen reader reads About as a dialog.
-                 const tree = await program.accessibilityTree();
-                 assert.equal(tree.filter(node => node.role === 'dialog' &&
-                                                  node.name === aboutCaption).length, 1);
+                 // A screen reader reads About as a dialog, and OK with its description (the
+                 // accessibility tree is Chromium's alone).
+                 if (!inFirefox) {
+                     const tree = await program.accessibilityTree();
+                     assert.equal(tree.filter(node => node.role === 'dialog' &&
+                                                      node.name === aboutCaption).length, 1);
+                     const ok = await program.node('button', 'OK');
+                     assert.ok(ok.description, 'OK has its description');
+                 }
                  // Start, "?" and the keyboard do nothing meanwhile.
                  await program.clickBox(boxes.k1);
                  await program.page.mouse.click(origin.x + 14, origin.y - 12);
                  assert.equal(await program.reading('Время падения, с'), '');
                  assert.equal((await program.windows()).length, 2);
 
-                 const ok = await program.node('button', 'OK');
-                 assert.ok(ok.description, 'OK has its description');
                  // OK's box in About's design, {5760, 3360, 345, 285}, in its client area.
                  await program.page.mouse.click(about.contents.left + pixels(5760 + 345 / 2),
                                                 about.contents.top + pixels(3360 + 285 / 2));
@@ -438,10 +445,13 @@ describe('the site', () => {
                 const kept = await caches.match(wasmFile);
                 return kept !== undefined && navigator.serviceWorker.controller !== null;
             }, {timeout: 10000, polling: 100});
-            // With its manifest, icons and worker, Chromium offers to install the page as an app.
-            const {installabilityErrors} =
-                await (await program.cdp()).send('Page.getInstallabilityErrors');
-            assert.deepEqual(installabilityErrors, []);
+            // With its manifest, icons and worker, Chromium offers to install the page as an app
+            // (Firefox ESR installs no web apps).
+            if (!inFirefox) {
+                const {installabilityErrors} =
+                    await (await program.cdp()).send('Page.getInstallabilityErrors');
+                assert.deepEqual(installabilityErrors, []);
+            }
             own.stop();
             await program.page.reload();
             await program.waitForWindows(1);
@@ -491,3 +501,29 @@ test('the fall time longer than its box shows its first digits on one line', asy
              await program.close();
          }
      });
+
+// Without JavaScript the page shows why it cannot start the program, and nothing of its loading.
+test('without JavaScript the page shows only its message',
+     {skip: inFirefox && 'Firefox ESR\'s WebDriver BiDi cannot turn a page\'s scripts off'},
+     async () => {
+    const context = await browsers.ru.createBrowserContext();
+    try {
+        const page = await context.newPage();
+        await page.setJavaScriptEnabled(false);
+        await page.goto(server.url);
+        const shown = await page.evaluate(() => {
+            const visible = element => element.getClientRects().length > 0 &&
+                                       getComputedStyle(element).visibility !== 'hidden';
+            return Array.from(document.querySelectorAll('#loading > *'))
+                .filter(visible).map(element => element.innerText.replace(/\s+/g, ' ').trim());
+        });
+        assert.deepEqual(shown, [
+            '',  // the icon
+            'Демонстрация измерения вязкости жидкости методом Стокса',
+            'Программе нужен JavaScript, а он в этом браузере выключен. Включите его в ' +
+                'настройках браузера и откройте страницу снова.',
+        ]);
+    } finally {
+        await context.close();
+    }
+});
