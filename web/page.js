@@ -44,7 +44,9 @@ function keepForOffline() {
     });
 }
 
-// The program's code as it comes in, with the progress bar counting its bytes.
+// The program's code as it comes in, with the progress bar counting its bytes from a copy of it.
+// The browser's own response goes to the compiler: from the browser's cache or the service
+// worker's, it brings the code compiled at an earlier visit, which a response made here would not.
 function fetchCounted(url) {
     const progress = document.getElementById('progress');
     const status = document.getElementById('status');
@@ -55,17 +57,32 @@ function fetchCounted(url) {
             throw new Error(`${url}: ${response.status} ${response.statusText}`);
         }
         let loaded = 0;
-        const counter = new TransformStream({
-            transform(chunk, controller) {
-                loaded += chunk.byteLength;
-                progress.value = loaded;
-                status.textContent =
-                    `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
-                controller.enqueue(chunk);
-            },
-        });
-        return new Response(response.body.pipeThrough(counter),
-                            {headers: {'Content-Type': 'application/wasm'}});
+        const count = chunk => {
+            loaded += chunk.byteLength;
+            progress.value = loaded;
+            status.textContent = `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
+        };
+        const type = (response.headers.get('Content-Type') ?? '').split(';')[0].trim();
+        if (type !== 'application/wasm') {
+            // A server that does not name the type: the bytes as they are, counted on their way.
+            const counter = new TransformStream({
+                transform(chunk, controller) {
+                    count(chunk);
+                    controller.enqueue(chunk);
+                },
+            });
+            return new Response(response.body.pipeThrough(counter),
+                                {headers: {'Content-Type': 'application/wasm'}});
+        }
+        const reader = response.clone().body.getReader();
+        const read = () => reader.read().then(({done, value}) => {
+            if (!done) {
+                count(value);
+                read();
+            }
+        }, () => {});
+        read();
+        return response;
     });
 }
 
