@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web page's figures: the page built by scripts/web/build.sh, the one-label Qt page of
-# bench/empty_window.cpp and the same with a field (bench/web/caret_window.cpp) built with the
+# bench/empty_window.cpp and the same with a field (built with EMPTY_WINDOW_FIELD) built with the
 # same Qt and build type in the same Debian 13 chroot, all measured in headless Chromium by
 # bench/web/first_frame.mjs.
 #   bench/web/first_frame.sh [RUNS]     (as root, as scripts/web/build.sh; RUNS default 7)
@@ -33,7 +33,7 @@ work=/stokes-bench-web
 rm -rf "$root$work"
 mkdir -p "$root$work/src/web"
 cp bench/empty_window.cpp "$root$work/src/"
-cp bench/web/CMakeLists.txt bench/web/caret_window.cpp "$root$work/src/web/"
+cp bench/web/CMakeLists.txt "$root$work/src/web/"
 in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
     $qt_cmake -S $work/src/web -B $work/build -G Ninja \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
