@@ -56,11 +56,19 @@ function fetchCounted(url) {
         if (!response.ok) {
             throw new Error(`${url}: ${response.status} ${response.statusText}`);
         }
-        let loaded = 0;
-        const count = chunk => {
-            loaded += chunk.byteLength;
+        // Shown once a frame: a chunk comes every 64 kB, far more often than the page is drawn.
+        let loaded = 0, shown = false;
+        const show = () => {
+            shown = false;
             progress.value = loaded;
             status.textContent = `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
+        };
+        const count = chunk => {
+            loaded += chunk.byteLength;
+            if (!shown) {
+                shown = true;
+                requestAnimationFrame(show);
+            }
         };
         const type = (response.headers.get('Content-Type') ?? '').split(';')[0].trim();
         if (type !== 'application/wasm') {

@@ -527,3 +527,49 @@ test('without JavaScript the page shows only its message',
         await context.close();
     }
 });
+
+// Qt's own texts and the title bars in the windows' face: the message box's text in 8.25 pt
+// Liberation Sans, whose lines are 13 pixels apart, as the windows' labels are (Qt's fallback
+// face in a browser, DejaVu Sans at 12 pt, puts them 19 apart), and each caption in Liberation
+// Sans, not in the browser's default serif face.
+test('the message box and the title bars are in the windows\' face', async () => {
+    const program = await openPage(browsers.ru, server.url);
+    try {
+        // A liquid that is not in the list: Start says so in a message box.
+        const box = {...boxes.ro2};
+        box.width -= 24;
+        await program.clickBox(box);
+        await program.page.keyboard.down('Control');
+        await program.press('a');
+        await program.page.keyboard.up('Control');
+        await program.type('9');
+        await program.clickBox(boxes.k1);
+        const windows = await program.waitForWindows(2, 3000);
+        const message = windows.reduce((a, b) => (a.frame.width < b.frame.width ? a : b));
+        const shot = await program.screenshot();
+        // The rows of the message's text, right of its icon and above its button.
+        const {left, top, width, height} = message.contents;
+        const inked = [];
+        for (let y = Math.ceil(top); y < top + height - 40; ++y) {
+            let ink = false;
+            for (let x = Math.ceil(left + 70); x < left + width - 10 && !ink; ++x) {
+                ink = shot.at(x, y).reduce((sum, channel) => sum + channel) < 300;
+            }
+            inked.push(ink);
+        }
+        const starts = inked.flatMap((ink, y) => (ink && !inked[y - 1] ? [y] : []));
+        const ends = inked.flatMap((ink, y) => (ink && !inked[y + 1] ? [y] : []));
+        assert.equal(starts.length, 2, `the message's two lines: rows ${starts} to ${ends}`);
+        assert.equal(starts[1] - starts[0], 13, 'the lines\' tops 13 pixels apart');
+        assert.equal(ends[1] - ends[0], 13, 'the lines\' bottoms 13 pixels apart');
+
+        const faces = await program.page.evaluate(() => {
+            const root = document.querySelector('#screen > div').shadowRoot;
+            return Array.from(root.querySelectorAll('.qt-window .window-name'))
+                .map(name => getComputedStyle(name).fontFamily.split(',')[0].trim());
+        });
+        assert.deepEqual(faces, ['"Liberation Sans"', '"Liberation Sans"']);
+    } finally {
+        await program.close();
+    }
+});
