@@ -200,7 +200,7 @@ for (let i = 0; i < runs; ++i) {
 }
 // The middle of the main window's field L, from its client area's bottom left corner (the client
 // area is 488 pixels high under the menu bar), and of the baseline's one field.
-const idleSeconds = 5;
+const idleSeconds = 10;
 const field = designBoxes().L;
 const idle = {
     ours: await idleShare(browser, ours, null, idleSeconds),
