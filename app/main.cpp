@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "experiment/form1.h"
+#include "ui/fonts.h"
 #include "ui/form1_window.h"
 #include "ui/qt_compat.h"
 #include "ui/translation.h"
@@ -62,6 +63,11 @@ int main(int argc, char* argv[]) {
     }
     heldMessages.clear();
     ui::installQtRussian();
+#ifdef Q_OS_WASM
+    // A browser has no system font for what Qt draws of its own (the message box, the menu bar):
+    // it takes the windows' face, built into the program, not Qt's larger fallback face.
+    QApplication::setFont(ui::defaultFont());
+#endif
     experiment::Form1 form;
     // Results are shown with the user's decimal separator; typed inputs always use the period.
     form.setDecimalSeparator(ui::userDecimalSeparator());

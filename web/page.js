@@ -4,7 +4,8 @@
 // and hands Qt's loader the page's screen.
 'use strict';
 
-const wasmFile = 'stokes-demo.wasm';
+// Under the address of this version of the site (scripts/web/stamp.py).
+const wasmFile = 'stokes-demo.wasm?v=@SITE@';
 
 function showProblem(text) {
     const status = document.getElementById('status');
@@ -59,8 +60,13 @@ function keepForOffline() {
 // Why the server's answer is not the program, once its first bytes show it: the browser's own
 // error for a stream that fails names no cause.
 let notTheProgram = '';
+// Settled once the program's first bytes have been looked at: a compiler given the browser's own
+// response may fail on them before the page's copy has read them.
+let firstBytesLooked = Promise.resolve();
 
-// The program's code as it comes in, with the progress bar counting its bytes.
+// The program's code as it comes in, with the progress bar counting its bytes from a copy of it.
+// The browser's own response goes to the compiler: from the browser's cache or the service
+// worker's, it brings the code compiled at an earlier visit, which a response made here would not.
 function fetchCounted(url) {
     const progress = document.getElementById('progress');
     const status = document.getElementById('status');
@@ -76,43 +82,74 @@ function fetchCounted(url) {
         }
         // A server that does not know the type of .wasm files still serves the program, which is
         // relabelled below; one that answers with a page of its own does not.
-        const type = response.headers.get('Content-Type') ?? '';
-        if (/^text\/html\b/i.test(type)) {
+        const type = (response.headers.get('Content-Type') ?? '').split(';')[0].trim();
+        if (/^text\/html$/i.test(type)) {
             throw new Error(`сервер прислал вместо программы (${url}) страницу HTML. ` +
                             'Проверьте, что все файлы папки скопированы на сервер.');
         }
         const encoding = response.headers.get('Content-Encoding') ?? 'нет';
         const wasmStart = [0x00, 0x61, 0x73, 0x6d];
-        let loaded = 0;
-        const counter = new TransformStream({
-            transform(chunk, controller) {
-                // The first bytes of every WebAssembly program; a packed copy that the server
-                // sent without saying so (no Content-Encoding) starts otherwise.
-                const checked = Math.min(chunk.byteLength, wasmStart.length - loaded);
-                for (let i = 0; i < checked; ++i) {
-                    if (chunk[i] !== wasmStart[loaded + i]) {
-                        notTheProgram =
-                            `сервер прислал файл ${url} искажённым: это не программа WebAssembly ` +
-                            `(Content-Type: ${type || 'нет'}, Content-Encoding: ${encoding}). ` +
-                            'Так бывает, когда сервер отдаёт сжатую копию (.br или .gz) без ' +
-                            'заголовка Content-Encoding; настройки для сервера — в файле ' +
-                            'README.txt.';
+        // Shown once a frame: a chunk comes every 64 kB, far more often than the page is drawn.
+        let loaded = 0, shown = false;
+        const show = () => {
+            shown = false;
+            progress.value = loaded;
+            // A problem shown meanwhile (a script of the page missing) stays in view.
+            if (status.className !== 'problem') {
+                status.textContent =
+                    `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
+            }
+        };
+        // Counts a chunk; false once the first bytes show that this is no WebAssembly program
+        // (a packed copy that the server sent without saying so, no Content-Encoding).
+        const count = chunk => {
+            const checked = Math.min(chunk.byteLength, Math.max(0, wasmStart.length - loaded));
+            for (let i = 0; i < checked; ++i) {
+                if (chunk[i] !== wasmStart[loaded + i]) {
+                    notTheProgram =
+                        `сервер прислал файл ${url} искажённым: это не программа WebAssembly ` +
+                        `(Content-Type: ${type || 'нет'}, Content-Encoding: ${encoding}). ` +
+                        'Так бывает, когда сервер отдаёт сжатую копию (.br или .gz) без ' +
+                        'заголовка Content-Encoding; настройки для сервера — в файле ' +
+                        'README.txt.';
+                    return false;
+                }
+            }
+            loaded += chunk.byteLength;
+            if (!shown) {
+                shown = true;
+                requestAnimationFrame(show);
+            }
+            return true;
+        };
+        if (type !== 'application/wasm') {
+            // A server that does not name the type: the bytes as they are, counted on their way.
+            const counter = new TransformStream({
+                transform(chunk, controller) {
+                    if (!count(chunk)) {
                         controller.error(new Error(notTheProgram));
                         return;
                     }
-                }
-                loaded += chunk.byteLength;
-                progress.value = loaded;
-                // A problem shown meanwhile (a script of the page missing) stays in view.
-                if (status.className !== 'problem') {
-                    status.textContent =
-                        `Загрузка программы: ${megabytes(loaded)} из ${megabytes(total)} МБ`;
-                }
-                controller.enqueue(chunk);
-            },
+                    controller.enqueue(chunk);
+                },
+            });
+            return new Response(response.body.pipeThrough(counter),
+                                {headers: {'Content-Type': 'application/wasm'}});
+        }
+        const reader = response.clone().body.getReader();
+        let looked;
+        firstBytesLooked = new Promise(resolve => {
+            looked = resolve;
         });
-        return new Response(response.body.pipeThrough(counter),
-                            {headers: {'Content-Type': 'application/wasm'}});
+        const read = () => reader.read().then(({done, value}) => {
+            const more = !done && count(value);
+            looked();
+            if (more) {
+                read();
+            }
+        }, () => looked());
+        read();
+        return response;
     });
 }
 
@@ -217,8 +254,9 @@ async function start() {
                 compiled
                     .then(module => WebAssembly.instantiate(module, imports)
                                         .then(instance => instantiated(instance, module)))
-                    .catch(error => showProblem(
-                               `Программа не загрузилась: ${notTheProgram || error.message}`));
+                    .catch(error => firstBytesLooked.then(
+                               () => showProblem('Программа не загрузилась: ' +
+                                                 (notTheProgram || error.message))));
                 return {};
             },
             qt: {

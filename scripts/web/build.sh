@@ -84,7 +84,7 @@ cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-lib
 cp "$root/usr/share/doc/qt6-translations-l10n/copyright" "$site.new/LICENSE-qt-translations.txt"
 exec {chroot_lock}>&-
 
-# The page's own files, with the version and the program's size written in.
+# The page's own files, with the version, the program's size and the site's digest written in.
 icon_render=$out/host/packaging/tools/icon_render
 # It runs on the offscreen platform, which wants a runtime folder of its own.
 XDG_RUNTIME_DIR=$(mktemp -d)
@@ -96,15 +96,13 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 cp web/index.html web/page.css web/page.js web/manifest.webmanifest web/service-worker.js \
     "$site.new/"
 cp LICENSE "$site.new/LICENSE.txt"
-wasm_bytes=$(stat -c %s "$site.new/stokes-demo.wasm")
-files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort |
-    grep -vx 'service-worker.js' |
-    sed 's/.*/"&"/' | paste -sd, | sed 's/,/, /g')
-sed -i "s/@VERSION@/$version/g; s/@WASM_BYTES@/$wasm_bytes/g" "$site.new/index.html"
-sed -i "s/@VERSION@/$version/g; s|@SITE_FILES@|\"./\", $files|" "$site.new/service-worker.js"
-# What a school's server needs beside the page, which the page itself never loads: the notes for
-# whoever puts it up (UTF-8 with a byte order mark and CRLF, as Windows' Notepad reads it) and the
-# settings for nginx and Apache that docs/web.md shows.
+# Every address of the page named by the digest of this version's files, and the service worker's
+# list of them with their SHA-256.
+digest=$(python3 scripts/web/stamp.py "$site.new" "$version")
+# What a school's server needs beside the page, which the page itself never loads (so neither its
+# digest nor the service worker's list has them): the notes for whoever puts it up (UTF-8 with a
+# byte order mark and CRLF, as Windows' Notepad reads it) and the settings for nginx and Apache
+# that docs/web.md shows.
 printf '\xef\xbb\xbf' >"$site.new/README.txt"
 sed "s/@VERSION@/$version/g; s/\$/\r/" web/hosting/README.txt >>"$site.new/README.txt"
 cp web/hosting/nginx.conf web/hosting/.htaccess "$site.new/"
@@ -129,4 +127,4 @@ rm -f "$out/stokes-demo-$version-web.zip"
 # into a server's folder it is the page at .../stokes-demo/.
 (cd "$out" && rm -rf stokes-demo && mv site stokes-demo &&
     zip -q -r -X "stokes-demo-$version-web.zip" stokes-demo && mv stokes-demo site)
-echo "== the page: $site; the archive: $out/stokes-demo-$version-web.zip"
+echo "== the page, version $version-$digest: $site; the archive: $out/stokes-demo-$version-web.zip"

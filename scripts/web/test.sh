@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the web page (scripts/web/build.sh) and runs its tests in Debian's headless Chromium
-# (tests/web/, ctest's label browser), with the test driver installed as its lock file pins it.
+# Builds the web page (scripts/web/build.sh) and runs its tests in Debian's headless Chromium and
+# Firefox ESR (tests/web/, ctest's label browser), with the test driver installed as its lock file
+# pins it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS
@@ -12,7 +13,7 @@ fi
 scripts/web/build.sh
 # Debian packages npm apart from nodejs; a nodejs from elsewhere brings its own.
 command -v npm >/dev/null || scripts/ensure-packages.sh npm
-# puppeteer-core drives the system's Chromium and downloads no browser of its own.
+# puppeteer-core drives the system's Chromium and Firefox and downloads no browser of its own.
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 cmake -S . -B build/web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 ctest --test-dir build/web/host --output-on-failure -L browser

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the web page's tests share: the site served by scripts/web/serve.py on a free port of
-// 127.0.0.1, Debian's Chromium started headless through puppeteer-core, the program's windows
-// found on the page, what Chromium's accessibility tree reads of them, and screenshots.
+// 127.0.0.1, Debian's Chromium or Firefox ESR (STOKES_BROWSER=firefox) started headless through
+// puppeteer-core, the program's windows found on the page, what the accessibility tree reads of
+// them, and screenshots.
 import {spawn} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
@@ -12,7 +13,15 @@ import {decodePng} from './png.mjs';
 
 export const sourceDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const siteDir = process.env.STOKES_WEB_SITE ?? join(sourceDir, 'build', 'web', 'site');
-const chromium = process.env.STOKES_CHROMIUM ?? '/usr/bin/chromium';
+// Chromium is driven over its DevTools protocol, Firefox over WebDriver BiDi, which has no
+// accessibility tree and no way to hand the page the clipboard: the tests that need these say so
+// and are skipped there.
+export const browserName = process.env.STOKES_BROWSER ?? 'chromium';
+export const inFirefox = browserName === 'firefox';
+const executable = inFirefox ? process.env.STOKES_FIREFOX ?? '/usr/bin/firefox-esr'
+                             : process.env.STOKES_CHROMIUM ?? '/usr/bin/chromium';
+// The reason a test that needs Chromium's DevTools protocol is skipped in Firefox, or false.
+export const needsDevTools = what => inFirefox && `Firefox over WebDriver BiDi has no ${what}`;
 
 // Twips to pixels at 96 dpi, as the program places its controls.
 export const pixels = twips => twips / 15;
@@ -30,9 +39,9 @@ export function designBoxes() {
     return boxes;
 }
 
-export async function serve() {
+export async function serve(folder = siteDir) {
     const server = spawn('/usr/bin/python3',
-                         [join(sourceDir, 'scripts', 'web', 'serve.py'), siteDir, '0'],
+                         [join(sourceDir, 'scripts', 'web', 'serve.py'), folder, '0'],
                          {stdio: ['ignore', 'pipe', 'inherit']});
     const url = await new Promise((resolve, reject) => {
         server.stdout.once('data', data => resolve(data.toString().trim()));
@@ -41,11 +50,21 @@ export async function serve() {
     return {url, origin: new URL(url).origin, stop: () => server.kill()};
 }
 
-// Chromium with the language a user's browser would have (its navigator.languages: headless
-// Chromium takes it from --accept-lang alone), and any switches more.
+// The browser with the language a user's browser would have (its navigator.languages: headless
+// Chromium takes it from --accept-lang alone, Firefox from its preference), and, in Chromium,
+// any switches more.
 export function launch(language, switches = []) {
+    if (inFirefox) {
+        return puppeteer.launch({
+            browser: 'firefox',
+            executablePath: executable,
+            headless: true,
+            args: ['--width=1000', '--height=700'],
+            extraPrefsFirefox: {'intl.accept_languages': language},
+        });
+    }
     return puppeteer.launch({
-        executablePath: chromium,
+        executablePath: executable,
         headless: true,
         args: ['--no-sandbox', `--lang=${language}`, `--accept-lang=${language}`,
                '--window-size=1000,700', ...switches],
@@ -135,7 +154,21 @@ export class Program {
 
     // What a screen reader reads of the label that shows a value and has `description` (the
     // stopwatch, the fall time, the viscosity, the distance mark): the text it shows.
+    // In Firefox, the page's accessibility elements that Qt keeps beside the windows, which the
+    // browser's tree is built from: a field's value or a label's name.
     async reading(description) {
+        if (inFirefox) {
+            const readings = await this.page.evaluate(description => {
+                const root = document.querySelector('#screen > div').shadowRoot;
+                return Array.from(root.querySelectorAll('[aria-description]'))
+                    .filter(element => element.getAttribute('aria-description') === description)
+                    .map(element => element.value ?? element.getAttribute('aria-label') ?? '');
+            }, description);
+            if (readings.length !== 1) {
+                throw new Error(`${readings.length} elements described "${description}"`);
+            }
+            return readings[0];
+        }
         const found = (await this.accessibilityTree())
                           .filter(node => node.description === description);
         if (found.length !== 1) {
@@ -160,7 +193,15 @@ export class Program {
         }
     }
 
+    // The frames the page draws on its next two animation frames: Qt draws what an input
+    // changed on the next one, and a browser may hand on the input before its page has taken it.
+    async settle() {
+        await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(
+                                     () => requestAnimationFrame(resolve))));
+    }
+
     async screenshot(path) {
+        await this.settle();
         const png = await this.page.screenshot(path ? {path} : {});
         return decodePng(Buffer.from(png));
     }
@@ -182,8 +223,13 @@ export class Program {
     }
 
     // Key presses as a keyboard makes them, one character at a time with the key's own events,
-    // for letters of a Russian layout too: Qt takes text from key presses only.
+    // for letters of a Russian layout too: Qt takes text from key presses only. WebDriver's key
+    // actions are such presses for any character; Chromium's own typing inserts text.
     async type(text) {
+        if (inFirefox) {
+            await this.page.keyboard.type(text);
+            return;
+        }
         const session = await this.cdp();
         for (const character of text) {
             const event = {key: character, text: character, unmodifiedText: character};

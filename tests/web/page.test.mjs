@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {boxChanged, designBoxes, launch, openPage, pixels, serve} from './browser.mjs';
+import {boxChanged, designBoxes, inFirefox, launch, needsDevTools, openPage, pixels, serve}
+    from './browser.mjs';
 
 const mainCaption = 'Демонстрация измерения вязкости жидкости методом Стокса';
 const aboutCaption = 'О программе...';
@@ -98,7 +99,8 @@ describe('the start state', () => {
 
     // What a screen reader reads of the main window, as the desktop's screen readers read it:
     // each control's role, name, value and description, and which take no input.
-    test('a screen reader reads the controls without a button to press first', async () => {
+    test('a screen reader reads the controls without a button to press first',
+         {skip: needsDevTools('accessibility tree')}, async () => {
         const tree = await program.accessibilityTree();
         assert.ok(!tree.some(node => node.name === 'Enable Screen Reader'));
         const rows = [
@@ -285,7 +287,7 @@ test('Tab walks the focus order and Space presses Start', async () => {
             assert.deepEqual(changed, [name], `Tab reached ${name}`);
         }
         await program.press('Tab');
-        await program.press('Space');
+        await program.press(' ');
         // Start with 9 typed for the liquid finds no viscosity, and says so in a message.
         const windows = await program.waitForWindows(2, 2000);
         assert.deepEqual(windows.map(window => window.caption), [mainCaption, mainCaption]);
@@ -296,7 +298,8 @@ test('Tab walks the focus order and Space presses Start', async () => {
 });
 
 // A paste keeps the first 10 000 characters; the distance mark shows what L held at Start.
-test('a paste into a field keeps its first 10 000 characters', async () => {
+test('a paste into a field keeps its first 10 000 characters',
+     {skip: needsDevTools('clipboard to hand the page, nor a key press that pastes')}, async () => {
     const program = await openPage(browsers.ru, server.url);
     try {
         await program.context.overridePermissions(server.origin,
@@ -361,8 +364,9 @@ describe('About', () => {
 
                  // The main window stays as it was around About, not greyed.
                  const behind = await program.screenshot();
-                 // Around About, its shadow, which reaches further below it than to its sides.
-                 const margin = 24, below = 32;
+                 // Around About, its shadow, which reaches further below it than to its sides
+                 // (Firefox blurs it a pixel further than Chromium).
+                 const margin = 25, below = 32;
                  let differing = 0;
                  for (let y = main.contents.top; y < main.contents.top + main.contents.height; ++y) {
                      for (let x = main.contents.left; x < main.contents.left + main.contents.width;
@@ -378,18 +382,21 @@ describe('About', () => {
                  }
                  assert.equal(differing, 0, 'pixels of the main window changed behind About');
 
-                 // A screen reader reads About as a dialog.
-                 const tree = await program.accessibilityTree();
-                 assert.equal(tree.filter(node => node.role === 'dialog' &&
-                                                  node.name === aboutCaption).length, 1);
+                 // A screen reader reads About as a dialog, and OK with its description (the
+                 // accessibility tree is Chromium's alone).
+                 if (!inFirefox) {
+                     const tree = await program.accessibilityTree();
+                     assert.equal(tree.filter(node => node.role === 'dialog' &&
+                                                      node.name === aboutCaption).length, 1);
+                     const ok = await program.node('button', 'OK');
+                     assert.ok(ok.description, 'OK has its description');
+                 }
                  // Start, "?" and the keyboard do nothing meanwhile.
                  await program.clickBox(boxes.k1);
                  await program.page.mouse.click(origin.x + 14, origin.y - 12);
                  assert.equal(await program.reading('Время падения, с'), '');
                  assert.equal((await program.windows()).length, 2);
 
-                 const ok = await program.node('button', 'OK');
-                 assert.ok(ok.description, 'OK has its description');
                  // OK's box in About's design, {5760, 3360, 345, 285}, in its client area.
                  await program.page.mouse.click(about.contents.left + pixels(5760 + 345 / 2),
                                                 about.contents.top + pixels(3360 + 285 / 2));
@@ -415,7 +422,8 @@ describe('the site', () => {
                  const outside = program.seen.requests.filter(
                      url => !url.startsWith(server.origin + '/') && !url.startsWith('data:'));
                  assert.deepEqual(outside, []);
-                 const wasm = program.seen.requests.filter(url => url.endsWith('.wasm'));
+                 const wasm = program.seen.requests.filter(
+                     url => new URL(url).pathname.endsWith('.wasm'));
                  assert.equal(wasm.length, 1, 'the program is fetched once');
                  assert.deepEqual(program.seen.errors, []);
                  // Qt's own lines name their logging category (qt.qpa...).
@@ -435,13 +443,17 @@ describe('the site', () => {
                                        {context: browsers.ru.defaultBrowserContext()});
         try {
             await program.page.waitForFunction(async () => {
-                const kept = await caches.match('stokes-demo.wasm');
+                // The program under the address page.js asks for.
+                const kept = await caches.match(wasmFile);
                 return kept !== undefined && navigator.serviceWorker.controller !== null;
             }, {timeout: 10000, polling: 100});
-            // With its manifest, icons and worker, Chromium offers to install the page as an app.
-            const {installabilityErrors} =
-                await (await program.cdp()).send('Page.getInstallabilityErrors');
-            assert.deepEqual(installabilityErrors, []);
+            // With its manifest, icons and worker, Chromium offers to install the page as an app
+            // (Firefox ESR installs no web apps).
+            if (!inFirefox) {
+                const {installabilityErrors} =
+                    await (await program.cdp()).send('Page.getInstallabilityErrors');
+                assert.deepEqual(installabilityErrors, []);
+            }
             own.stop();
             await program.page.reload();
             await program.waitForWindows(1);
@@ -665,5 +677,77 @@ describe('a number too wide for its box', () => {
                      await program.close();
                  }
              });
+    }
+});
+
+// Without JavaScript the page shows why it cannot start the program, and nothing of its loading.
+test('without JavaScript the page shows only its message',
+     {skip: inFirefox && 'Firefox ESR\'s WebDriver BiDi cannot turn a page\'s scripts off'},
+     async () => {
+    const context = await browsers.ru.createBrowserContext();
+    try {
+        const page = await context.newPage();
+        await page.setJavaScriptEnabled(false);
+        await page.goto(server.url);
+        const shown = await page.evaluate(() => {
+            const visible = element => element.getClientRects().length > 0 &&
+                                       getComputedStyle(element).visibility !== 'hidden';
+            return Array.from(document.querySelectorAll('#loading > *'))
+                .filter(visible).map(element => element.innerText.replace(/\s+/g, ' ').trim());
+        });
+        assert.deepEqual(shown, [
+            '',  // the icon
+            'Демонстрация измерения вязкости жидкости методом Стокса',
+            'Программе нужен JavaScript, а он в этом браузере выключен. Включите его в ' +
+                'настройках браузера и откройте страницу снова.',
+        ]);
+    } finally {
+        await context.close();
+    }
+});
+
+// Qt's own texts and the title bars in the windows' face: the message box's text in 8.25 pt
+// Liberation Sans, whose lines are 13 pixels apart, as the windows' labels are (Qt's fallback
+// face in a browser, DejaVu Sans at 12 pt, puts them 19 apart), and each caption in Liberation
+// Sans, not in the browser's default serif face.
+test('the message box and the title bars are in the windows\' face', async () => {
+    const program = await openPage(browsers.ru, server.url);
+    try {
+        // A liquid that is not in the list: Start says so in a message box.
+        const box = {...boxes.ro2};
+        box.width -= 24;
+        await program.clickBox(box);
+        await program.page.keyboard.down('Control');
+        await program.press('a');
+        await program.page.keyboard.up('Control');
+        await program.type('9');
+        await program.clickBox(boxes.k1);
+        const windows = await program.waitForWindows(2, 3000);
+        const message = windows.reduce((a, b) => (a.frame.width < b.frame.width ? a : b));
+        const shot = await program.screenshot();
+        // The rows of the message's text, right of its icon and above its button.
+        const {left, top, width, height} = message.contents;
+        const inked = [];
+        for (let y = Math.ceil(top); y < top + height - 40; ++y) {
+            let ink = false;
+            for (let x = Math.ceil(left + 70); x < left + width - 10 && !ink; ++x) {
+                ink = shot.at(x, y).reduce((sum, channel) => sum + channel) < 300;
+            }
+            inked.push(ink);
+        }
+        const starts = inked.flatMap((ink, y) => (ink && !inked[y - 1] ? [y] : []));
+        const ends = inked.flatMap((ink, y) => (ink && !inked[y + 1] ? [y] : []));
+        assert.equal(starts.length, 2, `the message's two lines: rows ${starts} to ${ends}`);
+        assert.equal(starts[1] - starts[0], 13, 'the lines\' tops 13 pixels apart');
+        assert.equal(ends[1] - ends[0], 13, 'the lines\' bottoms 13 pixels apart');
+
+        const faces = await program.page.evaluate(() => {
+            const root = document.querySelector('#screen > div').shadowRoot;
+            return Array.from(root.querySelectorAll('.qt-window .window-name'))
+                .map(name => getComputedStyle(name).fontFamily.split(',')[0].trim());
+        });
+        assert.deepEqual(faces, ['"Liberation Sans"', '"Liberation Sans"']);
+    } finally {
+        await program.close();
     }
 });
