@@ -38,9 +38,8 @@ idle_seconds=10
 scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
     scripts/bench-packages.txt
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_BENCHMARKS=ON \
-    >/dev/null
-cmake --build build/bench --parallel "${STOKES_JOBS:-$(nproc)}" --target conversions_bench \
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel "${STOKES_JOBS:-$(nproc)}" --target conversions_bench \
     form1_probe controls_probe baseline_probe bench_driver paste_bench about_cycles
 bin=build/bench/bench
 

@@ -48,8 +48,8 @@ if [[ -z $archive ]]; then
 fi
 
 # The icons of the page, the favicon and the installed app's, from the application icon's drawing.
-cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-cmake --build "$out/host" --parallel "$jobs" --target icon_render >/dev/null
+cmake --preset web-host >/dev/null
+cmake --build --preset web-host --parallel "$jobs" --target icon_render >/dev/null
 
 packages=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt)
 mapfile -t wanted <<<"$packages"
@@ -69,9 +69,9 @@ fi
 # only what changed.
 copy_checkout "$root/web/src"
 # Debian's emscripten runs its JavaScript passes with acorn from Debian's node modules.
-in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
-    $qt/bin/qt-cmake -S /web/src -B /web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF >/web/configure.log
+# The web preset takes Qt's toolchain file from STOKES_QT_WASM, as Qt's qt-cmake would.
+in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs STOKES_QT_WASM=$qt /bin/sh -ec "
+    cmake -S /web/src --preset web -B /web/build >/web/configure.log
     cmake --build /web/build --parallel $jobs --target stokes-demo
 "
 rm -rf "$site.new"

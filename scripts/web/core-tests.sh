@@ -36,10 +36,8 @@ unshare --mount --fork /bin/sh -ec '
         NODE_PATH=/usr/share/nodejs /bin/sh -ec "
         mount -t proc proc /proc
         cd /stokes-checkout
-        emcmake cmake -S . -B $3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_UI=OFF \
-            -DSTOKES_HARDENING=OFF -DCMAKE_EXE_LINKER_FLAGS=-sALLOW_MEMORY_GROWTH=1 >/dev/null
+        cmake --preset web-core -B $3 >/dev/null
         cmake --build $3 --parallel $4
-        cd $3
-        ctest --output-on-failure --parallel $4
+        ctest --preset web-core --test-dir $3 --parallel $4
     "' sh "$checkout" "$root" "$build" "$jobs"
 echo "== the core's suites under node: $((SECONDS - started)) s"

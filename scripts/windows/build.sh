@@ -43,8 +43,8 @@ if [[ ! -f $qt/.unpacked ]]; then
     touch "$qt/.unpacked"
 fi
 
-cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
-    -DSTOKES_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release "${testing[@]}" \
-    -DSTOKES_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build/windows --parallel "${STOKES_JOBS:-$(nproc)}"
+# The windows preset (CMakePresets.json) takes the Qt's folder from the environment.
+export STOKES_QT_WINDOWS=$qt
+cmake --preset windows "${testing[@]}" >/dev/null
+cmake --build --preset windows --parallel "${STOKES_JOBS:-$(nproc)}"
 cmake --build build/windows --target windows_packages

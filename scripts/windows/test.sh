@@ -18,4 +18,4 @@ finish() {
     x_session_stop
 }
 trap finish EXIT
-ctest --test-dir build/windows --output-on-failure --parallel "${STOKES_JOBS:-$(nproc)}" "$@"
+ctest --preset windows --parallel "${STOKES_JOBS:-$(nproc)}" "$@"
