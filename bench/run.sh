@@ -59,7 +59,7 @@ instruction_figures() {
         valgrind --tool=callgrind --callgrind-out-file="$out/$name.%p" "$@" >/dev/null 2>&1
     }
     counted() {
-        grep -h '^summary:' $(grep -l "Client Request: $2\$" "$out/$1".*) | awk '{print $2}'
+        grep -l "Client Request: $2\$" "$out/$1".* | xargs grep -h '^summary:' | awk '{print $2}'
     }
     callgrind form1 "$bin/form1_probe" session 0
     "$bin/form1_probe" describe "$out/controls.txt" 2>/dev/null

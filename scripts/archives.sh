@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the builds that take a ready-made static Qt from an archive (the Windows program, the
 # web page): the cache folder, and the first of several archives that can be trusted.
 
 # The project's cache: STOKES_CACHE, by default ~/.cache/stokes-demo (or $XDG_CACHE_HOME's).
+# shellcheck disable=SC2034 # for the scripts that source this file, as archive and expected
 cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
 
 # Sets `archive` to the first candidate that has a .sha256 beside it, whose checksum matches it
@@ -21,6 +23,7 @@ first_archive() {
             continue
         fi
         "$accept" "$candidate" || continue
+        # shellcheck disable=SC2034
         archive=$candidate expected=$sum
         return 0
     done

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the scripts that build, test and install in minimal chroots of other Debian releases.
 
 # Where the chroots stay between runs.
