@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,8 @@ TEST(ChangeHub, ListenersChangedWhileTheyAreToldMissNoOneElse) {
         {"A removes everyone",
          [](ChangeHub& hub, std::array<Named*, 4> l) {
              l[0]->action = [&hub, l] {
-                 for (int i = 0; i < 3; ++i) {
-                     hub.removeListener(*l[i]);
+                 for (Named* each : {l[0], l[1], l[2]}) {
+                     hub.removeListener(*each);
                  }
              };
          },
