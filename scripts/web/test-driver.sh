@@ -5,6 +5,5 @@
 # and downloads no browser of its own), for the web page's tests and its benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-# Debian packages npm apart from nodejs; a nodejs from elsewhere brings its own.
-command -v npm >/dev/null || scripts/ensure-packages.sh npm
+command -v npm >/dev/null || scripts/ensure-packages.sh scripts/web/driver-packages.txt
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
             const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
             if (!file.eof() && file.fail()) {
-                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
                 return 1;
             }
             // The input as libFuzzer hands it over: a buffer of exactly its size.
