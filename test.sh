@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything in its own folder and runs every test headless.
 #   ./test.sh           everything, as CI runs it (.ci/run)
-#   ./test.sh --quick   the day-to-day loop: the format check, build/test and its ctest without
-#                       the checks labelled desktop, packaging and browser (no chroots, no Windows)
+#   ./test.sh --quick   the day-to-day loop: the format and lint checks, build/test and its ctest
+#                       without the checks labelled desktop, packaging and browser, and the core
+#                       with the conversions' fallback (no chroots, no Windows)
+# Each tree's options are its presets' (CMakePresets.json).
 # Each step says how long it took. STOKES_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -42,7 +44,8 @@ $quick || lists+=(scripts/packaging-packages.txt scripts/desktop-packages.txt)
 scripts/ensure-packages.sh "${lists[@]}"
 export QT_QPA_PLATFORM=offscreen
 
-# Every C++ source formatted as .clang-format says, with its licence line.
+# Every C++ source formatted as .clang-format says, every source with its licence line, the shell
+# and Python scripts through their linters.
 step "format" scripts/check-format.sh
 
 if $quick; then
