@@ -53,22 +53,24 @@ root=$chroot_root
 qt=/web/qt6.8-wasm-${expected:0:16}
 if [[ ! -f $root$qt/.unpacked ]]; then
     echo "== trixie: unpacking $archive"
-    rm -rf "$root/web"/qt6.8-wasm-* "$root/web/build"
+    rm -rf "$root/web"/qt6.8-wasm-* "$root/web/build" "$root/web"/build-*
     unpack_once "$archive" "$root$qt"
 fi
 
 # The source anew each time, with its files' times, so that the build tree, which is kept, builds
-# only what changed.
+# only what changed. A tree for each checkout: one that another checkout built last holds objects
+# newer than this checkout's sources, which ninja would keep.
 copy_checkout "$root/web/src"
+tree=/web/build-$(sha256sum <<<"$source_dir" | cut -c1-16)
 # Debian's emscripten runs its JavaScript passes with acorn from Debian's node modules.
 # The web preset takes Qt's toolchain file from STOKES_QT_WASM, as Qt's qt-cmake would.
 in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs STOKES_QT_WASM=$qt /bin/sh -ec "
-    cmake -S /web/src --preset web -B /web/build >/web/configure.log
-    cmake --build /web/build --parallel $jobs --target stokes-demo
+    cmake -S /web/src --preset web -B $tree >/web/configure.log
+    cmake --build $tree --parallel $jobs --target stokes-demo
 "
 rm -rf "$site.new"
 mkdir -p "$site.new"
-cp "$root"/web/build/app/{stokes-demo.js,stokes-demo.wasm,qtloader.js} "$site.new/"
+cp "$root$tree"/app/{stokes-demo.js,stokes-demo.wasm,qtloader.js} "$site.new/"
 # The licences of what the program carries built in besides Qt: the Liberation faces (SIL Open
 # Font License 1.1, which asks for its text beside the fonts) and Qt's Russian texts.
 cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-liberation.txt"
