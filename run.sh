@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-packages.sh scripts/build-packages.txt
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/run --parallel "${STOKES_JOBS:-$(nproc)}" --target stokes-demo
+cmake --preset run >/dev/null
+cmake --build --preset run --parallel "${STOKES_JOBS:-$(nproc)}"
 exec build/run/app/stokes-demo

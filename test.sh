@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything in its own folder and runs every test headless.
 #   ./test.sh           everything, as CI runs it (.ci/run)
-#   ./test.sh --quick   the day-to-day loop: the format check, build/test and its ctest without
-#                       the checks labelled desktop, packaging and browser (no chroots, no Windows)
+#   ./test.sh --quick   the day-to-day loop: the format and lint checks, build/test and its ctest
+#                       without the checks labelled desktop, packaging and browser, and the core
+#                       with the conversions' fallback (no chroots, no Windows)
+# Each tree's options are its presets' (CMakePresets.json).
 # Each step says how long it took. STOKES_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -27,14 +29,14 @@ step() { # title command [argument...]
     echo "== $title: done in $((SECONDS - started)) s"
 }
 
-# One tree of the suite: configure, build, ctest with the given arguments.
-suite() { # folder "cmake options" [ctest argument...]
-    local folder=$1 options=$2
-    shift 2
-    # shellcheck disable=SC2086 # the options are words
-    cmake -S . -B "$folder" -G Ninja $options >/dev/null
-    cmake --build "$folder" --parallel "$jobs"
-    ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" "$@"
+# One tree of the suite, as CMakePresets.json names it: configure, build, and ctest with its test
+# preset (of the same name unless given) and any further arguments.
+suite() { # preset [test preset [ctest argument...]]
+    local preset=$1 tests=${2:-$1}
+    shift $(($# > 1 ? 2 : 1))
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --parallel "$jobs"
+    ctest --preset "$tests" --parallel "$jobs" "$@"
 }
 
 lists=(scripts/build-packages.txt scripts/check-packages.txt)
@@ -42,20 +44,22 @@ $quick || lists+=(scripts/packaging-packages.txt scripts/desktop-packages.txt)
 scripts/ensure-packages.sh "${lists[@]}"
 export QT_QPA_PLATFORM=offscreen
 
-# Every C++ source formatted as .clang-format says, with its licence line.
+# Every C++ source formatted as .clang-format says, every source with its licence line, the shell
+# and Python scripts through their linters.
 step "format" scripts/check-format.sh
 
 if $quick; then
-    step "build/test without desktop, packaging and browser checks" \
-        suite build/test "-DCMAKE_BUILD_TYPE=RelWithDebInfo" \
-        --label-exclude 'desktop|packaging|browser'
+    step "build/test without desktop, packaging and browser checks" suite test quick
+    # The conversions as Debian 11's C++ library makes them, on this machine.
+    step "build/fallback" suite fallback
     exit 0
 fi
 
 # The browser checks run once the page is built, in the last step.
-step "build/test" suite build/test "-DCMAKE_BUILD_TYPE=RelWithDebInfo" --label-exclude browser
+step "build/test" suite test
 # The core's suites once more unoptimised, so that no result depends on what the compiler folds.
-step "build/debug" suite build/debug "-DCMAKE_BUILD_TYPE=Debug -DSTOKES_BUILD_UI=OFF"
+step "build/debug" suite debug
+step "build/fallback" suite fallback
 # The suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, without the
 # packaging checks: its binary is never shipped.
 step "sanitizers" scripts/sanitize.sh

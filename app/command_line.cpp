@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QStringList>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -75,7 +77,8 @@ constexpr const char* kHelpRussian =
     "  -v, --version    показать версию программы и выйти\n"
     "\n"
     "Параметры, общие для всех программ на Qt (-platform, -display, -style и другие),\n"
-    "передаются Qt. Подробнее: man stokes-demo\n";
+    "передаются Qt. Подробнее: man stokes-demo, а в папке сборки до установки:\n"
+    "man -l packaging/documents/man/ru/stokes-demo.1\n";
 
 constexpr const char* kHelpEnglish =
     "Usage: stokes-demo [Qt option]...\n"
@@ -86,7 +89,23 @@ constexpr const char* kHelpEnglish =
     "  -v, --version    show the program's version and exit\n"
     "\n"
     "The options every Qt program takes (-platform, -display, -style and others) are\n"
-    "passed on to Qt. More in: man stokes-demo\n";
+    "passed on to Qt. More in: man stokes-demo, or in the build folder before it is\n"
+    "installed: man -l packaging/documents/man/stokes-demo.1\n";
+
+// What --help and --version print reaches standard output in full, or the program says it did
+// not and fails: a shell that sends it to a full disk or a closed pipe must not see success.
+int printed() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    if (readsRussian()) {
+        std::fprintf(stderr, "stokes-demo: не удалось вывести текст: %s\n", std::strerror(error));
+    } else {
+        std::fprintf(stderr, "stokes-demo: could not write the text: %s\n", std::strerror(error));
+    }
+    return 1;
+}
 
 int printHelp() {
     std::fputs(kHelpRussian, stdout);
@@ -94,12 +113,12 @@ int printHelp() {
         std::fputs("\n", stdout);
         std::fputs(kHelpEnglish, stdout);
     }
-    return 0;
+    return printed();
 }
 
 int printVersion() {
     std::fputs("stokes-demo " STOKES_VERSION "\n", stdout);
-    return 0;
+    return printed();
 }
 
 int refuse(std::string_view argument) {

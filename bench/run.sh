@@ -38,9 +38,8 @@ idle_seconds=10
 scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
     scripts/bench-packages.txt
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_BENCHMARKS=ON \
-    >/dev/null
-cmake --build build/bench --parallel "${STOKES_JOBS:-$(nproc)}" --target conversions_bench \
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel "${STOKES_JOBS:-$(nproc)}" --target conversions_bench \
     form1_probe controls_probe baseline_probe bench_driver paste_bench about_cycles
 bin=build/bench/bench
 
@@ -60,7 +59,7 @@ instruction_figures() {
         valgrind --tool=callgrind --callgrind-out-file="$out/$name.%p" "$@" >/dev/null 2>&1
     }
     counted() {
-        grep -h '^summary:' $(grep -l "Client Request: $2\$" "$out/$1".*) | awk '{print $2}'
+        grep -l "Client Request: $2\$" "$out/$1".* | xargs grep -h '^summary:' | awk '{print $2}'
     }
     callgrind form1 "$bin/form1_probe" session 0
     "$bin/form1_probe" describe "$out/controls.txt" 2>/dev/null

@@ -17,10 +17,10 @@ wine_run=scripts/windows/wine-run.sh
 
 "$wine_run" --prefix "$prefix" --fresh-from "$base"
 source scripts/x-session.sh
+source scripts/windows/wine-session.sh
 x_session_start --wm
 finish() {
-    WINEPREFIX=$prefix wineserver --kill 2>/dev/null || true
-    x_session_stop
+    wine_session_stop kill "$prefix"
     rm -rf "$prefix"
 }
 trap finish EXIT

@@ -10,14 +10,26 @@ void ChangeHub::addListener(ChangeListener& listener) {
 }
 
 void ChangeHub::removeListener(ChangeListener& listener) {
+    if (notifying_ > 0) {
+        std::replace(listeners_.begin(), listeners_.end(), &listener,
+                     static_cast<ChangeListener*>(nullptr));
+        return;
+    }
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener),
                      listeners_.end());
 }
 
 void ChangeHub::notify(const Control& control, PropertyName property) const {
-    // A listener may add or remove listeners while it is told; index, do not iterate.
+    ++notifying_;
+    // Indexed, because a listener told here may add listeners and so move the vector.
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
-        listeners_[i]->propertyChanged(control, property);
+        if (ChangeListener* listener = listeners_[i]) {
+            listener->propertyChanged(control, property);
+        }
+    }
+    if (--notifying_ == 0) {
+        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr),
+                         listeners_.end());
     }
 }
 

@@ -27,12 +27,17 @@ class ChangeHub {
     ChangeHub(const ChangeHub&) = delete;
     ChangeHub& operator=(const ChangeHub&) = delete;
 
+    // Both are safe from inside propertyChanged: a listener removed then is not told again, not
+    // even of the change being told, and one added then is told of it.
     void addListener(ChangeListener& listener);
     void removeListener(ChangeListener& listener);
     void notify(const Control& control, PropertyName property) const;
 
   private:
-    std::vector<ChangeListener*> listeners_;
+    // While a change is being told, removal leaves a null in place so that the indices of the
+    // listeners still to be told stay where they are; the outermost notify closes the gaps.
+    mutable std::vector<ChangeListener*> listeners_;
+    mutable int notifying_ = 0;
 };
 
 class Control {

@@ -67,7 +67,8 @@ for release in "${releases[@]}"; do
     echo "== $release: building and testing"
     rm -rf "$root/work"
     copy_checkout "$root/work/src"
-    # ctest runs in its folder: Debian 11's CMake 3.18 has no --test-dir.
+    # The test preset's options written out, and ctest run in its folder: Debian 11's CMake 3.18
+    # reads no CMakePresets.json and has no --test-dir.
     in_chroot "$root" /bin/sh -ec "
         cmake -S /work/src -B /work/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DSTOKES_DEBIAN_REVISION=$revision >/work/configure.log

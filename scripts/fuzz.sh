@@ -16,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# The compiler the fuzz preset names (CMakePresets.json), looked for before it is used.
 compiler=clang++-14
 targets=(fuzz_number_text fuzz_handlers)
 
@@ -49,8 +50,8 @@ else
     scripts/ensure-packages.sh scripts/fuzz-packages.txt
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-    -DSTOKES_BUILD_FUZZERS=ON -DSTOKES_BUILD_UI=OFF -DBUILD_TESTING=OFF >/dev/null
+# The fuzz preset's options (CMakePresets.json), in this run's folder.
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --parallel "${STOKES_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"

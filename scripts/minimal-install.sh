@@ -19,16 +19,19 @@ package=$(ls -t build/releases/"$release"/stokes-demo_*.deb | head -n 1)
 scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$cache" "$out"
 base=$cache/$release-minimal
+# The base and the copy made from it are this script's alone; another run of it waits.
+lock_chroot "$release-minimal"
 minimal_system "$release" "$base"
 root=$cache/$release-install
 rm -rf "$root"
 cp -a "$base" "$root"
 cp "$package" "$root/tmp/"
 in_chroot "$root" apt-get update -q >/dev/null
-# Besides the package, what takes the picture: the private X display (scripts/x-session, with
-# the harness it is built on) and the tools that wait for the window and read the screen.
+# Besides the package, what takes the picture (scripts/install-picture-packages.txt).
+packages=$(scripts/ensure-packages.sh --print scripts/install-picture-packages.txt)
+mapfile -t wanted <<<"$packages"
 in_chroot "$root" apt-get install -y -q --no-install-recommends "/tmp/${package##*/}" \
-    python3 xvfb xdotool x11-apps >/dev/null
+    "${wanted[@]}" >/dev/null
 mkdir -p "$root/tmp/x/scripts" "$root/tmp/x/tests/desktop"
 cp scripts/x-session "$root/tmp/x/scripts/"
 cp tests/desktop/desktop.py "$root/tmp/x/tests/desktop/"

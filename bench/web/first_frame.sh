@@ -51,5 +51,5 @@ for file in "$baseline"/*.{js,wasm,html} "$caret"/*.{js,wasm,html}; do
     brotli -q 11 -f -k -o "$file.br" "$file"
 done
 
-[[ -d tests/web/node_modules/puppeteer-core ]] || npm ci --prefix tests/web --no-audit --no-fund >/dev/null
+[[ -d tests/web/node_modules/puppeteer-core ]] || scripts/web/test-driver.sh
 node bench/web/first_frame.mjs "$site" "$baseline" "$caret" "$runs"

@@ -5,20 +5,20 @@
 # cross-compiled with Debian 13's emscripten 3.1.69 with no threads, using Debian 13's Qt 6.8.2
 # host tools (moc, rcc, uic). Runs in the Debian 13 chroot that scripts/debian-releases.sh keeps
 # (STOKES_CHROOT_CACHE), holding its lock; the chroot's own /opt/qt6.8-wasm is left as it is.
-#   scripts/web/build-qt.sh OUTDIR     (as root; writes OUTDIR/qt6.8-wasm-DIGEST.tar.xz and its
-#                                       .sha256, DIGEST naming the patches: scripts/web/qt-archive.sh)
+#   scripts/web/build-qt.sh OUTDIR     (as root; writes OUTDIR/qt6.8-wasm-DIGEST.tar.xz, its .sha256
+#                                       and its .recipe, DIGEST naming the recipe:
+#                                       scripts/web/qt-archive.sh)
 # The archive holds qt6.8-wasm/, to be unpacked as /opt/qt6.8-wasm (the folder its CMake files
 # name); qt6.8-wasm/stokes-patches lists the checksums of the patches it was built with.
-# 4.5 to 6.5 minutes on 8 cores (STOKES_JOBS, default all): configuring 1.7 to 2.3 minutes (its
-# compiler checks each start emcc, one at a time), compiling 2.4 to 3.3, the rest fetching,
-# unpacking and packing; about 20 minutes of CPU in all, so some 13 minutes on 2 cores.
+# How long it takes is in docs/web.md; configuring is long, since each of its compiler checks
+# starts emcc, one at a time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${STOKES_JOBS:-$(nproc)}
 source scripts/chroots.sh
 source scripts/web/qt-archive.sh
-scripts/ensure-packages.sh debootstrap xz-utils
+scripts/ensure-packages.sh scripts/web-packages.txt
 # The web build's own packages (scripts/web/build.sh) hold all that building Qt needs.
 packages=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt)
 mapfile -t wanted <<<"$packages"
@@ -121,6 +121,7 @@ in_chroot "$root" "$work/build.sh" "$work" "$(archive)" "$jobs"
 tar cf - -C "$root$work/stage/opt" qt6.8-wasm | xz -T"$jobs" -6 >"$out/$qt_archive_name.new"
 mv "$out/$qt_archive_name.new" "$out/$qt_archive_name"
 (cd "$out" && sha256sum "$qt_archive_name" >"$qt_archive_name.sha256")
+echo "$recipe" >"$out/$qt_archive_name.recipe"
 echo "== $out/$qt_archive_name ($(du -sh "$root$work/stage/opt/qt6.8-wasm" | cut -f1) installed," \
     "$(du -h "$out/$qt_archive_name" | cut -f1) packed)"
 rm -rf "$root$work"

@@ -9,11 +9,11 @@
 # program is compiled in the Debian 13 (trixie) chroot that scripts/debian-releases.sh keeps in
 # STOKES_CHROOT_CACHE (default /var/cache/stokes-demo/chroots), holding its lock while it is used.
 # The static Qt comes from the first of these archives whose checksum matches the .sha256 beside
-# it and which was built with the patches of scripts/web/qt-patches/ as they are:
-# $STOKES_QT_WASM_ARCHIVE, ../shared/wasm/qt6.8-wasm.tar.xz beside the clone, and in the cache
-# $STOKES_CACHE (default ~/.cache/stokes-demo) the archive named by the patches
-# (scripts/web/qt-archive.sh) or one under the plain name qt6.8-wasm.tar.xz; without one
-# scripts/web/build-qt.sh builds it into the cache (about 5 minutes on 8 cores). The icons are
+# it and which was built by this checkout's recipe (build-qt.sh and scripts/web/qt-patches/ as they
+# are; scripts/web/qt-archive.sh): $STOKES_QT_WASM_ARCHIVE, ../shared/wasm/qt6.8-wasm.tar.xz beside
+# the clone, and in the cache $STOKES_CACHE (default ~/.cache/stokes-demo) the archive named by the
+# recipe or one under the plain name qt6.8-wasm.tar.xz; without one scripts/web/build-qt.sh builds
+# it into the cache (docs/web.md gives the time). The icons are
 # rendered on this machine by the project's own icon tool. A second run rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,16 +29,10 @@ source scripts/web/qt-archive.sh
 
 scripts/ensure-packages.sh scripts/web-packages.txt
 
-# The static Qt for WebAssembly, built with the tree's patches to Qt (scripts/web/qt-patches/),
-# which the archive lists in qt6.8-wasm/stokes-patches. The cache names its archive by the patches;
-# one under the plain name, from before, serves as well when it lists the same patches.
-built_with_our_patches() {
-    if [[ $(tar xJf "$1" -O qt6.8-wasm/stokes-patches 2>/dev/null) != "$qt_patches" ]]; then
-        echo "Skipping $1: it is not built with scripts/web/qt-patches/ as they are" >&2
-        return 1
-    fi
-}
-first_archive built_with_our_patches ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
+# The static Qt for WebAssembly, built by the tree's recipe (build-qt.sh and the patches to Qt in
+# scripts/web/qt-patches/). The cache names its archive by the recipe; one under the plain name
+# serves as well when the recipe beside it is this one.
+first_archive built_by_recipe ${STOKES_QT_WASM_ARCHIVE:+"$STOKES_QT_WASM_ARCHIVE"} \
     "$source_dir/../shared/wasm/qt6.8-wasm.tar.xz" "$cache/$qt_archive_name" \
     "$cache/qt6.8-wasm.tar.xz"
 if [[ -z $archive ]]; then
@@ -49,8 +43,8 @@ if [[ -z $archive ]]; then
 fi
 
 # The icons of the page, the favicon and the installed app's, from the application icon's drawing.
-cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-cmake --build "$out/host" --parallel "$jobs" --target icon_render >/dev/null
+cmake --preset web-host >/dev/null
+cmake --build --preset web-host --parallel "$jobs" --target icon_render >/dev/null
 
 packages=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt)
 mapfile -t wanted <<<"$packages"
@@ -60,24 +54,24 @@ root=$chroot_root
 qt=/web/qt6.8-wasm-${expected:0:16}
 if [[ ! -f $root$qt/.unpacked ]]; then
     echo "== trixie: unpacking $archive"
-    rm -rf "$root/web"/qt6.8-wasm-* "$root/web/build"
-    mkdir -p "$root$qt"
-    tar xJf "$archive" -C "$root$qt" --strip-components=1
-    touch "$root$qt/.unpacked"
+    rm -rf "$root/web"/qt6.8-wasm-* "$root/web/build" "$root/web"/build-*
+    unpack_once "$archive" "$root$qt"
 fi
 
 # The source anew each time, with its files' times, so that the build tree, which is kept, builds
-# only what changed.
+# only what changed. A tree for each checkout: one that another checkout built last holds objects
+# newer than this checkout's sources, which ninja would keep.
 copy_checkout "$root/web/src"
+tree=/web/build-$(sha256sum <<<"$source_dir" | cut -c1-16)
 # Debian's emscripten runs its JavaScript passes with acorn from Debian's node modules.
-in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs /bin/sh -ec "
-    $qt/bin/qt-cmake -S /web/src -B /web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF >/web/configure.log
-    cmake --build /web/build --parallel $jobs --target stokes-demo
+# The web preset takes Qt's toolchain file from STOKES_QT_WASM, as Qt's qt-cmake would.
+in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs STOKES_QT_WASM=$qt /bin/sh -ec "
+    cmake -S /web/src --preset web -B $tree >/web/configure.log
+    cmake --build $tree --parallel $jobs --target stokes-demo
 "
 rm -rf "$site.new"
 mkdir -p "$site.new"
-cp "$root"/web/build/app/{stokes-demo.js,stokes-demo.wasm,qtloader.js} "$site.new/"
+cp "$root$tree"/app/{stokes-demo.js,stokes-demo.wasm,qtloader.js} "$site.new/"
 # The licences of what the program carries built in besides Qt: the Liberation faces (SIL Open
 # Font License 1.1, which asks for its text beside the fonts) and Qt's Russian texts.
 cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-liberation.txt"

@@ -18,28 +18,24 @@ if [[ $(id -u) != 0 ]]; then
     exit 0
 fi
 source scripts/chroots.sh
-scripts/ensure-packages.sh debootstrap
+scripts/ensure-packages.sh scripts/chroot-packages.txt
 mkdir -p "$build"
 started=$SECONDS
-# What this script adds to the chroot, remembered apart from what the release build installs.
-packages=$(scripts/ensure-packages.sh --print scripts/web/core-packages.txt)
+# The web build's compiler and tools, and what this script adds to them; remembered apart from what
+# the release build and the web build install.
+packages=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt \
+    scripts/web/core-packages.txt)
 mapfile -t wanted <<<"$packages"
 take_chroot trixie web-core-packages "emscripten, node and GoogleTest's source" "${wanted[@]}"
 root=$chroot_root
 
-mkdir -p "$root/stokes-checkout"
-# The megabyte inputs of hostile_tests need a heap that grows past emscripten's 16 MB start.
-# The checkout is mounted in the command's own mount namespace, gone when it ends.
-unshare --mount --fork /bin/sh -ec '
-    mount --bind "$1" "$2/stokes-checkout"
-    chroot "$2" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-        NODE_PATH=/usr/share/nodejs /bin/sh -ec "
-        mount -t proc proc /proc
+# The checkout is mounted for the command alone, gone when it ends. The megabyte inputs of
+# hostile_tests need a heap that grows past emscripten's 16 MB start (the web-core preset).
+in_chroot --bind "$checkout:/stokes-checkout" "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs \
+    /bin/sh -ec "
         cd /stokes-checkout
-        emcmake cmake -S . -B $3 -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTOKES_BUILD_UI=OFF \
-            -DSTOKES_HARDENING=OFF -DCMAKE_EXE_LINKER_FLAGS=-sALLOW_MEMORY_GROWTH=1 >/dev/null
-        cmake --build $3 --parallel $4
-        cd $3
-        ctest --output-on-failure --parallel $4
-    "' sh "$checkout" "$root" "$build" "$jobs"
+        cmake --preset web-core -B $build >/dev/null
+        cmake --build $build --parallel $jobs
+        ctest --preset web-core --test-dir $build --parallel $jobs
+    "
 echo "== the core's suites under node: $((SECONDS - started)) s"

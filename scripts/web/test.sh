@@ -11,10 +11,7 @@ if [[ $(id -u) != 0 ]]; then
     exit 0
 fi
 scripts/web/build.sh
-# Debian packages npm apart from nodejs; a nodejs from elsewhere brings its own.
-command -v npm >/dev/null || scripts/ensure-packages.sh npm
-# puppeteer-core drives the system's Chromium and Firefox and downloads no browser of its own.
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-cmake -S . -B build/web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-ctest --test-dir build/web/host --output-on-failure -L browser
+scripts/web/test-driver.sh
+cmake --preset web-host >/dev/null
+ctest --preset browser
 echo "== the web page's tests passed in $((SECONDS - started)) s"

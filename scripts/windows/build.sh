@@ -5,11 +5,13 @@
 # with mingw-w64 against a static Qt 6 for Windows; with --tests the test programs too, which
 # scripts/windows/test.sh runs under Wine. A second run rebuilds only what changed.
 #
-# The static Qt comes from qt6-win.tar.xz, taken from the first of these that exists and whose
-# checksum matches the .sha256 beside it: $STOKES_QT_WINDOWS_ARCHIVE, ../shared/windows/ beside
-# the clone (where CI lays it), the cache (below). Without one, scripts/windows/build-qt.sh
-# builds it from Debian's qt6-base source into the cache (about 23 minutes on two cores, as
-# docs/packaging.md says). The cache is $STOKES_CACHE, by default ~/.cache/stokes-demo (or
+# The static Qt comes from the first of these archives that exists, whose checksum matches the
+# .sha256 beside it and which was built by this checkout's recipe (scripts/windows/build-qt.sh and
+# toolchain.cmake as they are; scripts/archives.sh): $STOKES_QT_WINDOWS_ARCHIVE,
+# ../shared/windows/qt6-win.tar.xz beside the clone (where CI lays it), and in the cache
+# qt6-win-RECIPE.tar.xz or qt6-win.tar.xz. Without one, scripts/windows/build-qt.sh builds it from
+# Debian's qt6-base source into the cache as qt6-win-RECIPE.tar.xz (about 23 minutes on two cores,
+# as docs/packaging.md says). The cache is $STOKES_CACHE, by default ~/.cache/stokes-demo (or
 # $XDG_CACHE_HOME/stokes-demo); Qt is unpacked there once for each archive.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,24 +29,27 @@ scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.t
     scripts/windows-packages.txt
 
 source scripts/archives.sh
-first_archive true ${STOKES_QT_WINDOWS_ARCHIVE:+"$STOKES_QT_WINDOWS_ARCHIVE"} \
-    "$root/../shared/windows/qt6-win.tar.xz" "$cache/qt6-win.tar.xz"
+# The recipe of the Qt: the script that builds it and the toolchain it is compiled with.
+recipe=$(recipe_digest scripts/windows/build-qt.sh scripts/windows/toolchain.cmake)
+first_archive built_by_recipe ${STOKES_QT_WINDOWS_ARCHIVE:+"$STOKES_QT_WINDOWS_ARCHIVE"} \
+    "$root/../shared/windows/qt6-win.tar.xz" "$cache/qt6-win-$recipe.tar.xz" "$cache/qt6-win.tar.xz"
 if [[ -z $archive ]]; then
-    echo "No archive of the static Qt for Windows found: building it into $cache (long)" >&2
-    scripts/windows/build-qt.sh "$cache"
-    archive=$cache/qt6-win.tar.xz
+    echo "No archive of the static Qt for Windows of recipe $recipe found: building it into" \
+        "$cache (long)" >&2
+    made=$cache/qt6-win-build-$recipe
+    scripts/windows/build-qt.sh "$made"
+    archive=$cache/qt6-win-$recipe.tar.xz
+    mv "$made/qt6-win.tar.xz" "$archive"
+    (cd "$cache" && sha256sum "${archive##*/}" >"$archive.sha256")
+    echo "$recipe" >"$archive.recipe"
+    rm -rf "$made"
     expected=$(cut -d' ' -f1 "$archive.sha256")
 fi
 qt=$cache/qt6-win-${expected:0:16}
-if [[ ! -f $qt/.unpacked ]]; then
-    rm -rf "$qt"
-    mkdir -p "$qt"
-    tar xJf "$archive" -C "$qt" --strip-components=1
-    touch "$qt/.unpacked"
-fi
+unpack_once "$archive" "$qt"
 
-cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/toolchain.cmake" \
-    -DSTOKES_QT_WINDOWS="$qt" -DCMAKE_BUILD_TYPE=Release "${testing[@]}" \
-    -DSTOKES_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build/windows --parallel "${STOKES_JOBS:-$(nproc)}"
+# The windows preset (CMakePresets.json) takes the Qt's folder from the environment.
+export STOKES_QT_WINDOWS=$qt
+cmake --preset windows "${testing[@]}" >/dev/null
+cmake --build --preset windows --parallel "${STOKES_JOBS:-$(nproc)}"
 cmake --build build/windows --target windows_packages

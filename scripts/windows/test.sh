@@ -8,14 +8,8 @@ cd "$(dirname "$0")/../.."
 scripts/windows/build.sh --tests
 
 source scripts/x-session.sh
+source scripts/windows/wine-session.sh
 x_session_start
 prefix=$(cmake -L -N build/windows | sed -n 's/^STOKES_WINE_PREFIX:PATH=//p')
-finish() {
-    # Wine's processes hold the display: they end before it does.
-    for folder in "$prefix" "$prefix"-regional-*; do
-        [[ -d $folder ]] && WINEPREFIX=$folder wineserver --kill 2>/dev/null || true
-    done
-    x_session_stop
-}
-trap finish EXIT
-ctest --test-dir build/windows --output-on-failure --parallel "${STOKES_JOBS:-$(nproc)}" "$@"
+trap 'wine_session_stop kill "$prefix" "$prefix"-regional-*' EXIT
+ctest --preset windows --parallel "${STOKES_JOBS:-$(nproc)}" "$@"

@@ -57,6 +57,7 @@ export FONTCONFIG_FILE=$here/fonts-wine.conf
 own_display=""
 if [[ -z ${DISPLAY-} ]]; then
     source "$here/../x-session.sh"
+    source "$here/wine-session.sh"
     x_session_start
     own_display=yes
 fi
@@ -123,9 +124,7 @@ if (($#)); then
     wine "$@" || status=$?
 fi
 if [[ -n $own_display ]]; then
-    # What the program started (an uninstaller's copy of itself) ends before the display does.
-    wineserver --wait 2>/dev/null || true
-    x_session_stop
+    wine_session_stop wait "$prefix"
 fi
 [[ -z $log || ! -f $log ]] || cat "$log"
 exit "$status"

@@ -10,7 +10,8 @@ set(help_russian [=[Использование: stokes-demo [параметр Qt
   -v, --version    показать версию программы и выйти
 
 Параметры, общие для всех программ на Qt (-platform, -display, -style и другие),
-передаются Qt. Подробнее: man stokes-demo
+передаются Qt. Подробнее: man stokes-demo, а в папке сборки до установки:
+man -l packaging/documents/man/ru/stokes-demo.1
 ]=])
 set(help_english [=[Usage: stokes-demo [Qt option]...
 Shows how the viscosity of a liquid is measured by Stokes' method: a ball sinks
@@ -20,7 +21,8 @@ down a tube of liquid, and the window shows the viscosity and the fall time.
   -v, --version    show the program's version and exit
 
 The options every Qt program takes (-platform, -display, -style and others) are
-passed on to Qt. More in: man stokes-demo
+passed on to Qt. More in: man stokes-demo, or in the build folder before it is
+installed: man -l packaging/documents/man/stokes-demo.1
 ]=])
 set(help_both "${help_russian}\n${help_english}")
 set(version "stokes-demo ${VERSION}\n")
@@ -31,14 +33,23 @@ set(russian LANG=ru_RU.UTF-8)
 set(english LANG=C.UTF-8)
 
 set(failures "")
-# case(<name> LOCALE <VAR=value> STATUS <n> [OUT <text>] [ERR <text>] [ARGS <argument>...])
+# case(<name> LOCALE <VAR=value> STATUS <n> [OUT <text>] [ERR <text>] [INTO <file>]
+#      [ARGS <argument>...])
+# With INTO, standard output goes to that file (/dev/full: a disk with no room) and OUT is not
+# read.
 function(case name)
-    cmake_parse_arguments(PARSE_ARGV 1 case "" "LOCALE;STATUS;OUT;ERR" "ARGS")
+    cmake_parse_arguments(PARSE_ARGV 1 case "" "LOCALE;STATUS;OUT;ERR;INTO" "ARGS")
+    if(case_INTO)
+        set(into OUTPUT_FILE ${case_INTO})
+        set(output "")
+    else()
+        set(into OUTPUT_VARIABLE output)
+    endif()
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                 --unset=QT_QPA_PLATFORM --unset=LANGUAGE --unset=LC_ALL --unset=LC_MESSAGES
                 ${case_LOCALE} ${PROGRAM} ${case_ARGS}
-        RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 60)
+        RESULT_VARIABLE status ${into} ERROR_VARIABLE errors TIMEOUT 60)
     set(wrong "")
     if(NOT status STREQUAL case_STATUS)
         string(APPEND wrong "  status ${status}, expected ${case_STATUS}\n")
@@ -78,6 +89,13 @@ case("unknown option after a Qt option's value" LOCALE ${english} STATUS 2
 case("unknown option before help" LOCALE ${english} STATUS 2
      ERR "stokes-demo: unknown option '--bogus'; see stokes-demo --help\n"
      ARGS --bogus --help)
+# What cannot be written is a failure, said on standard error.
+case("help onto a full disk" LOCALE ${english} STATUS 1 INTO /dev/full
+     ERR "stokes-demo: could not write the text: No space left on device\n" ARGS --help)
+case("help onto a full disk in a Russian locale" LOCALE ${russian} STATUS 1 INTO /dev/full
+     ERR "stokes-demo: не удалось вывести текст: No space left on device\n" ARGS -h)
+case("version onto a full disk" LOCALE ${english} STATUS 1 INTO /dev/full
+     ERR "stokes-demo: could not write the text: No space left on device\n" ARGS --version)
 # Qt's options reach Qt: an X display that is not there, named on the command line, leaves the
 # program without a graphical session as no display at all does.
 case("Qt's -display" LOCALE ${russian} STATUS 1 ERR "${no_session}" ARGS -display :65000)

@@ -19,7 +19,15 @@ fail() {
 "$wine_run" --prefix "$prefix" --fresh-from "$base"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 drive=$prefix/drive_c
-user=$(ls "$drive/users" | grep -v -x -e Public -e public | head -n 1)
+# The one user of the prefix: Wine's folder beside Public.
+user=""
+for folder in "$drive/users"/*/; do
+    folder=$(basename "$folder")
+    [[ $folder == [Pp]ublic ]] || {
+        user=$folder
+        break
+    }
+done
 if [[ $scope == current ]]; then
     folder=$drive/users/$user/AppData/Local/Programs/stokes-demo
     menu="$drive/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
