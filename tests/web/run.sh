@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The web page's tests, as ctest runs them: skipped (77), saying why, where the page has not been
+# The web page's tests of one file (page.test.mjs unless named), as ctest runs them: skipped (77), saying why, where the page has not been
 # built, the test driver is not installed or there is no Chromium; scripts/web/test.sh does all
 # three first.
 set -euo pipefail
@@ -13,4 +13,4 @@ skip() {
 [[ -f $site/index.html ]] || skip "no page in $site"
 [[ -d node_modules/puppeteer-core ]] || skip "puppeteer-core is not installed in tests/web"
 [[ -x ${STOKES_CHROMIUM:-/usr/bin/chromium} ]] || skip "no Chromium"
-exec node --test --test-reporter=tap page.test.mjs
+exec node --test --test-reporter=tap "${1:-page.test.mjs}"
