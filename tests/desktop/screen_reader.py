@@ -371,6 +371,49 @@ def check_focus_back_after_keyboard_about(d, events, app, frame, main_id):
                         % (events.focused[-1:],))
 
 
+def check_message_box(d, program_path):
+    """In a program just started, Start with a liquid it does not know opens the no-result
+    message box: an alert that reads its message and "OK" (its icon is decoration), as the table
+    has it, while the main window behind it takes no input; "OK" pressed closes it and gives the
+    window back."""
+    run = d.start(program_path)
+    try:
+        registered, found = application_of(run.pid)
+        d.wait_for(registered, 20, "the second program is on the accessibility bus")
+        app = found[0]
+        d.wait_for(lambda: top_window(app, CAPTION) is not None, 10, "its main window is read")
+        check_message_box_of(d, app, top_window(app, CAPTION))
+    finally:
+        run.kill()
+
+
+def check_message_box_of(d, app, frame):
+    liquid = [n for n in nodes(frame) if n.getRoleName() == "text" and n.name == "Изучаемая жидкость"]
+    start = [n for n in nodes(frame) if n.name == "Старт"]
+    if not desktop.check(len(liquid) == 1 and len(start) == 1, "the liquid's field and Start"):
+        return
+
+    def alerts():
+        return [w for w in children(app) if w.getRoleName() == "alert"]
+
+    liquid[0].queryEditableText().setTextContents("9")
+    do_action(start[0], "Press")
+    d.wait_for(lambda: len(alerts()) == 1, 10, "Start with the liquid 9 opens a message box")
+    box = alerts()[0]
+    print_tree(box, "message box")
+    desktop.check(box.name == CAPTION, "the message box is named by the caption: " + describe(box))
+    read = [(n.getRole(), n.name, n.description) for n in nodes(box)
+            if not n.childCount and not (n.getRoleName() == "image" and not n.name)]
+    desktop.check(read == read_table("message box"), "the message box reads otherwise: %s" % read)
+    desktop.check(not sensitive(frame), "the main window takes input behind the message box")
+    oks = [n for n in nodes(box) if n.name == "OK"]
+    if not desktop.check(len(oks) == 1, "one OK on the message box"):
+        return
+    do_action(oks[0], "Press")
+    d.wait_for(lambda: not alerts(), 10, "OK closes the message box")
+    d.wait_for(lambda: sensitive(frame), 10, "the main window takes input again")
+
+
 def main(program):
     with desktop.Desktop(accessibility=True) as d:
         events = Events()
@@ -407,6 +450,7 @@ def main(program):
             check_about(d, app, program_run)
             d.wait_for(lambda: sensitive(frame), 10, "the main window takes input again")
             check_focus_back_after_keyboard_about(d, events, app, frame, main_id)
+        check_message_box(d, program)
 
         d.xdotool("windowminimize", "--sync", main_id)
         d.wait_for(

@@ -260,9 +260,7 @@ test('a message box is an alert dialog over its window, said at once, its window
                                                                      p.value.value)),
                        'the alert dialog is modal');
              const box = await program.windowRead('alertdialog', mainCaption);
-             assert.deepEqual(box.map(brief), [{role: 'LabelText', name: noViscosity,
-                                                description: undefined},
-                                               {role: 'button', name: 'OK', description: undefined}]);
+             assert.deepEqual(box.map(brief), tableRows('message box'));
              assert.deepEqual(await announced(program, 'alert'),
                               {live: 'assertive', text: noViscosity});
              const focused = await program.focused();
