@@ -159,6 +159,9 @@ describe('the windows read as on the desktop', () => {
                  await program.waitForReading('Время падения, с', text => text !== '', 2000);
                  await pressMirror(program, '?');
                  await program.waitForWindows(2, 3000);
+                 // About, which has no control to take the focus, takes it itself.
+                 const focused = await focusSettled(program, node => node.role === 'dialog');
+                 assert.deepEqual([focused.role, focused.name], ['dialog', aboutCaption]);
                  const about = await program.windowRead('dialog', aboutCaption);
                  assert.deepEqual(about.map(brief), tableRows('about window'));
                  assert.ok(about.every(node => !node.disabled), 'About takes input');
