@@ -449,7 +449,18 @@ void Form1Window::start() {
     const experiment::StartOutcome outcome = form_.k1_Click();
     if (outcome != experiment::StartOutcome::FallTime) {
         reportNoResult(outcome);
+        return;
     }
+    // A screen reader hears the results that Start has written, as the labels read them: what
+    // each is, then what it shows.
+    QStringList results;
+    for (const char* name : {"t", "v"}) {
+        const auto* label = findChild<QLabel*>(QLatin1String(name));
+        if (label != nullptr) {
+            results.append(label->accessibleDescription() + QStringLiteral(": ") + label->text());
+        }
+    }
+    compat::announce(*this, results.join(QStringLiteral(". ")));
 }
 
 void Form1Window::reportNoResult(experiment::StartOutcome outcome) {

@@ -47,7 +47,10 @@ bool isInput(QEvent::Type type) {
 
 }  // namespace
 
-InputBlock::InputBlock(QWidget& window) : QObject(&window), window_(window) {}
+InputBlock::InputBlock(QWidget& window) : QObject(&window), window_(window) {
+    // Qt tells the window when a modal window blocks it and lets it go again.
+    window_.installEventFilter(this);
+}
 
 void InputBlock::setBlocked(bool blocked) {
     if (blocked == blocked_) {
@@ -62,6 +65,11 @@ void InputBlock::setBlocked(bool blocked) {
     } else {
         QCoreApplication::instance()->removeEventFilter(this);
     }
+    reportStateChange();
+}
+
+// A screen reader learns that the window and what is on it take input or none.
+void InputBlock::reportStateChange() {
     QAccessible::State changed;
     changed.disabled = true;
     for (QWidget* widget : window_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -75,11 +83,19 @@ void InputBlock::setBlocked(bool blocked) {
 bool InputBlock::blocks(const QWidget& widget) {
     const auto* block =
         widget.window()->findChild<InputBlock*>(QString(), Qt::FindDirectChildrenOnly);
-    return block != nullptr && block->isBlocked();
+    return block != nullptr && (block->isBlocked() || block->modallyBlocked_);
 }
 
 bool InputBlock::eventFilter(QObject* watched, QEvent* event) {
-    if (!isInput(event->type())) {
+    const bool modal =
+        event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked;
+    if (modal && watched == &window_) {
+        modallyBlocked_ = event->type() == QEvent::WindowBlocked;
+        reportStateChange();
+        return false;
+    }
+    // The window's own filter sees its events while it takes input too.
+    if (!blocked_ || !isInput(event->type())) {
         return false;
     }
     if (watched->isWidgetType()) {

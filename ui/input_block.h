@@ -22,15 +22,19 @@ class InputBlock : public QObject {
     void setBlocked(bool blocked);
     bool isBlocked() const { return blocked_; }
 
-    // Whether the window `widget` is on takes no input now.
+    // Whether the window `widget` is on takes no input now: it is blocked, or a modal window (a
+    // message box) blocks it.
     static bool blocks(const QWidget& widget);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void reportStateChange();
+
     QWidget& window_;
     bool blocked_ = false;
+    bool modallyBlocked_ = false;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 // this header alone knows which Qt it is built with; the rest of the sources use only what both
 // have.
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -133,6 +134,19 @@ T& applicationStatic(Make make) {
         qAddPostRoutine([] { value.reset(); });
     }
     return *value;
+}
+
+// Tells a screen reader `message` once it has finished what it is saying, as coming from
+// `source`. Qt has announcements from 6.8 on; before, a screen reader reads the new text where it
+// is shown.
+inline void announce(QObject& source, const QString& message) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(&source, message);
+    QAccessible::updateAccessibility(&event);
+#else
+    Q_UNUSED(source)
+    Q_UNUSED(message)
+#endif
 }
 
 }  // namespace ui::compat

@@ -4,6 +4,7 @@ named and described in Russian, nothing hidden or merely decorative offered, the
 as it is shown, the About window a dialog whose "OK" a screen reader can press, Qt's own context
 menus in Russian, and a minimised window still named."""
 
+import json
 import os
 import sys
 import time
@@ -11,6 +12,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screen_reader.json")
 CAPTION = "Демонстрация измерения вязкости жидкости методом Стокса"
 ABOUT = "О программе..."
 
@@ -119,40 +121,17 @@ def top_window(app, name):
     return None
 
 
-def client_area_read():
-    """What a screen reader meets in the client area, in the order it is offered: the role, the
-    name and the description, the same on every release. (Roles are compared as roles: the
-    bridges name the same one "push button" or "button".)"""
+def read_table(part):
+    """What a screen reader meets in `part` of a window (tests/screen_reader.json, which the web
+    page's check reads too), in the order it is offered: the role, the name and the description,
+    the same on every release. (Roles are compared as roles: the bridges name the same one "push
+    button" or "button".)"""
     import pyatspi
 
-    label, text = pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT
-    combo_box, button = pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PUSH_BUTTON
-    return [
-        (label, "L", "Расстояние между метками, м"),
-        (label, "Параметры:", ""),
-        (label, "Диаметр дробинки (м):", ""),
-        (label, "Дробинка из:", ""),
-        (label, "Изучаемая жидкость :", ""),
-        (label, "Расстояние между метками (м):", ""),
-        (label, "Эксперимент проводится при t = 18 С", ""),
-        (label, "Время :", ""),
-        (label, "Вязкость : ", ""),
-        (label, "", "Время падения, с"),
-        (label, "", "Вязкость, Па·с"),
-        (label, "сек.", ""),
-        (label, "Результат:", ""),
-        (label, "00:00", "Секундомер"),
-        (text, "Диаметр дробинки, измерение 1, м", ""),
-        (text, "Диаметр дробинки, измерение 2, м", ""),
-        (text, "Диаметр дробинки, измерение 3, м", ""),
-        (combo_box, "Свинец", ""),
-        (combo_box, "Глицерин", ""),
-        (text, "Расстояние между метками, м", ""),
-        (button, "Другие материалы", ""),
-        (button, "Другие жидкости", ""),
-        (button, "Старт", ""),
-        (button, "Сброс", ""),
-    ]
+    with open(TABLE, encoding="utf-8") as table:
+        rows = json.load(table)[part]
+    return [(getattr(pyatspi, "ROLE_" + role.upper().replace(" ", "_")), name, description)
+            for role, name, description in rows]
 
 
 def check_main_window(frame):
@@ -162,7 +141,7 @@ def check_main_window(frame):
     for node in children(canvas[0]) if canvas else []:
         desktop.check(showing(node), "a control that is not shown is offered: " + describe(node))
     read = [(n.getRole(), n.name, n.description) for n in children(canvas[0])] if canvas else []
-    expected = client_area_read()
+    expected = read_table("client area")
     wrong = ["%d: %s instead of %s" % (at, got, wanted)
              for at, (got, wanted) in enumerate(zip(read + [None] * len(expected), expected))
              if got != wanted]
@@ -178,6 +157,9 @@ def check_main_window(frame):
         [(n.name, n.description) for n in stopwatch] == [("00:00", "Секундомер")],
         "the stopwatch reads as one time: %s" % [describe(n) for n in stopwatch],
     )
+    bars = [n for n in children(frame) if n.getRoleName() == "menu bar"]
+    read = [(n.getRole(), n.name, n.description) for n in children(bars[0])] if bars else []
+    desktop.check(read == read_table("menu bar"), "the menu bar reads otherwise: %s" % read)
     help_items = [n for n in nodes(frame) if n.getRoleName() == "menu item" and n.name == "?"]
     desktop.check(len(help_items) == 1, "one menu item \"?\", found %d" % len(help_items))
     if help_items:
@@ -297,6 +279,9 @@ def check_about(d, app, main):
         about.getRoleName() in ("dialog", "window", "frame"),
         "the About window is announced as a window: " + describe(about),
     )
+    read = [(n.getRole(), n.name, n.description) for n in children(about)]
+    desktop.check(read == read_table("about window"), "the About window reads otherwise: %s"
+                                                      % read)
     pictures = [n for n in nodes(about) if n.name == "Метод Стокса"]
     desktop.check(
         [n.getRoleName() for n in pictures] == ["image"],
@@ -386,6 +371,49 @@ def check_focus_back_after_keyboard_about(d, events, app, frame, main_id):
                         % (events.focused[-1:],))
 
 
+def check_message_box(d, program_path):
+    """In a program just started, Start with a liquid it does not know opens the no-result
+    message box: an alert that reads its message and "OK" (its icon is decoration), as the table
+    has it, while the main window behind it takes no input; "OK" pressed closes it and gives the
+    window back."""
+    run = d.start(program_path)
+    try:
+        registered, found = application_of(run.pid)
+        d.wait_for(registered, 20, "the second program is on the accessibility bus")
+        app = found[0]
+        d.wait_for(lambda: top_window(app, CAPTION) is not None, 10, "its main window is read")
+        check_message_box_of(d, app, top_window(app, CAPTION))
+    finally:
+        run.kill()
+
+
+def check_message_box_of(d, app, frame):
+    liquid = [n for n in nodes(frame) if n.getRoleName() == "text" and n.name == "Изучаемая жидкость"]
+    start = [n for n in nodes(frame) if n.name == "Старт"]
+    if not desktop.check(len(liquid) == 1 and len(start) == 1, "the liquid's field and Start"):
+        return
+
+    def alerts():
+        return [w for w in children(app) if w.getRoleName() == "alert"]
+
+    liquid[0].queryEditableText().setTextContents("9")
+    do_action(start[0], "Press")
+    d.wait_for(lambda: len(alerts()) == 1, 10, "Start with the liquid 9 opens a message box")
+    box = alerts()[0]
+    print_tree(box, "message box")
+    desktop.check(box.name == CAPTION, "the message box is named by the caption: " + describe(box))
+    read = [(n.getRole(), n.name, n.description) for n in nodes(box)
+            if not n.childCount and not (n.getRoleName() == "image" and not n.name)]
+    desktop.check(read == read_table("message box"), "the message box reads otherwise: %s" % read)
+    desktop.check(not sensitive(frame), "the main window takes input behind the message box")
+    oks = [n for n in nodes(box) if n.name == "OK"]
+    if not desktop.check(len(oks) == 1, "one OK on the message box"):
+        return
+    do_action(oks[0], "Press")
+    d.wait_for(lambda: not alerts(), 10, "OK closes the message box")
+    d.wait_for(lambda: sensitive(frame), 10, "the main window takes input again")
+
+
 def main(program):
     with desktop.Desktop(accessibility=True) as d:
         events = Events()
@@ -422,6 +450,7 @@ def main(program):
             check_about(d, app, program_run)
             d.wait_for(lambda: sensitive(frame), 10, "the main window takes input again")
             check_focus_back_after_keyboard_about(d, events, app, frame, main_id)
+        check_message_box(d, program)
 
         d.xdotool("windowminimize", "--sync", main_id)
         d.wait_for(

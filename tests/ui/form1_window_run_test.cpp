@@ -497,10 +497,19 @@ void Form1WindowRunTest::shouldReportStartWithoutResult() {
     QVERIFY(!find("k1")->isEnabled());
     QVERIFY(find("k2")->isEnabled());
     QCOMPARE(shownText(find("t")), QString());
+    // A screen reader learns that the window behind the box takes no input, and that it takes
+    // input again once the box has closed.
+    const auto readsDisabled = [this] {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(fixture_.window.get());
+        QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(fixture_.canvas());
+        return window->state().disabled && canvas->state().disabled;
+    };
+    QVERIFY(readsDisabled());
 
     box->accept();
     support::runDeferredDeletes();
     QVERIFY(fixture_.window->findChild<QMessageBox*>("noResult") == nullptr);
+    QVERIFY(!readsDisabled());
 }
 
 void Form1WindowRunTest::shouldRepaintOnlyWhatTickChanged_data() {

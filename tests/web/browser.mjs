@@ -88,6 +88,19 @@ export async function openPage(browser, url, {context, viewport} = {}) {
     return program;
 }
 
+function readNode(node) {
+    const property = name => (node.properties ?? []).find(p => p.name === name)?.value.value;
+    return {
+        role: node.role?.value ?? '',
+        name: node.name?.value ?? '',
+        value: node.value?.value,
+        description: node.description?.value,
+        disabled: Boolean(property('disabled')),
+        focused: Boolean(property('focused')),
+        modal: Boolean(property('modal')),
+    };
+}
+
 export class Program {
     constructor(page, context, seen) {
         this.page = page;
@@ -140,6 +153,44 @@ export class Program {
             description: node.description?.value,
             disabled: (node.properties ?? []).some(p => p.name === 'disabled' && p.value.value),
         }));
+    }
+
+    // What a screen reader reads in the window that is the node `role` named `name` (the main
+    // window's region, About's dialog, a message box's alert dialog), in the order offered: each
+    // node with its role, name, value, description and whether it takes input or has the focus.
+    // The text inside a node and the groups that only hold others are left out.
+    async windowRead(role, name) {
+        const {nodes} = await (await this.cdp()).send('Accessibility.getFullAXTree');
+        const found = nodes.filter(node => !node.ignored && node.role?.value === role &&
+                                           node.name?.value === name);
+        if (found.length !== 1) {
+            throw new Error(`${found.length} nodes ${role} "${name}" in the accessibility tree`);
+        }
+        const byId = new Map(nodes.map(node => [node.nodeId, node]));
+        const holders = ['generic', 'none', 'StaticText', 'InlineTextBox'];
+        const read = [];
+        const walk = node => {
+            for (const child of (node.childIds ?? []).map(id => byId.get(id)).filter(Boolean)) {
+                if (child.ignored || holders.includes(child.role?.value ?? '')) {
+                    walk(child);
+                } else {
+                    read.push(readNode(child));
+                }
+            }
+        };
+        walk(found[0]);
+        return read;
+    }
+
+    // The node a screen reader has as focused, besides the page itself.
+    async focused() {
+        const {nodes} = await (await this.cdp()).send('Accessibility.getFullAXTree');
+        const found = nodes.filter(node => !node.ignored && node.role?.value !== 'RootWebArea')
+                          .map(readNode).filter(node => node.focused);
+        if (found.length !== 1) {
+            throw new Error(`${found.length} focused nodes: ${JSON.stringify(found)}`);
+        }
+        return found[0];
     }
 
     // The one node with `role` and the name `name`.

@@ -101,10 +101,13 @@ describe('the start state', () => {
     // each control's role, name, value and description, and which take no input.
     test('a screen reader reads the controls without a button to press first',
          {skip: needsDevTools('accessibility tree')}, async () => {
-        const tree = await program.accessibilityTree();
-        assert.ok(!tree.some(node => node.name === 'Enable Screen Reader'));
+        assert.ok(!(await program.accessibilityTree())
+                       .some(node => node.name === 'Enable Screen Reader'));
+        // The window's own nodes: the focused control is heard a second time where the
+        // browser's focus is (tests/web/reader.test.mjs).
+        const tree = await program.windowRead('region', mainCaption);
+        await program.node('region', mainCaption);
         const rows = [
-            {role: 'region', name: mainCaption},
             {role: 'menuitem', name: '?', description: 'О программе'},
             {role: 'button', name: 'Старт'},
             {role: 'button', name: 'Сброс', disabled: true},
@@ -114,11 +117,10 @@ describe('the start state', () => {
             {role: 'textbox', name: 'Диаметр дробинки, измерение 2, м', value: '0.004'},
             {role: 'textbox', name: 'Диаметр дробинки, измерение 3, м', value: '0.004'},
             {role: 'textbox', name: 'Расстояние между метками, м', value: '1'},
-            // An editable combo box is named by its current text; its field carries the name.
+            // An editable combo box is named by its current text, and read once: its field is
+            // not a text box of its own.
             {role: 'combobox', name: 'Свинец', value: 'Свинец'},
-            {role: 'textbox', name: 'Дробинка из', value: 'Свинец'},
             {role: 'combobox', name: 'Глицерин', value: 'Глицерин'},
-            {role: 'textbox', name: 'Изучаемая жидкость', value: 'Глицерин'},
             // The labels are named by what they show, the blank at the end of "Вязкость : " too.
             {role: 'LabelText', name: 'Параметры:'},
             {role: 'LabelText', name: 'Вязкость : '},
@@ -128,6 +130,8 @@ describe('the start state', () => {
             {role: 'LabelText', name: '', description: 'Время падения, с'},
             {role: 'LabelText', name: '', description: 'Вязкость, Па·с'},
         ];
+        assert.deepEqual(tree.filter(node => ['Дробинка из', 'Изучаемая жидкость']
+                                                 .includes(node.name)), []);
         for (const row of rows) {
             const found = tree.filter(node => node.role === row.role && node.name === row.name &&
                                               (row.description === undefined ||
