@@ -13,7 +13,8 @@ namespace ui {
 // frame's size and stays where the user put it.
 void centreOnScreen(QWidget& window);
 
-// Shows a top-level window in its normal state, centred on its screen as above. A browser page
+// Shows a top-level window in its normal state, centred on its screen as above, and keeps it in
+// that state: a window manager's maximising or full screen is undone at once. A browser page
 // has no screen to centre on and no window manager to frame the window: there Qt's platform
 // places the window and draws its frame, and the window is only made visible, not shown with
 // show(), which Qt's platform for WebAssembly takes for full screen without a frame.
