@@ -40,11 +40,14 @@ class FrameCentring : public QObject {
     // window, Qt may find the frame's size right with all of it on the right and below.
     void centreForNewFrame() {
         // A maximised or full-screen window stands where the window manager puts it, for as long
-        // as it takes to bring it back (below).
-        if ((window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        // as it takes to bring it back (below). A frame that has gone is a full screen's too, even
+        // before Qt knows of the state, or one Qt has not read back yet: the window manager puts
+        // the window back in its place with its frame, and the window is not moved for the gap.
+        const QMargins margins = frameMargins();
+        if ((window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 ||
+            (margins.isNull() && !centredMargins_.isNull())) {
             return;
         }
-        const QMargins margins = frameMargins();
         if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_) {
             centre();
         }

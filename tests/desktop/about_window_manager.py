@@ -324,14 +324,19 @@ def check_rolled_up_about_unrolled(d, main, about, closer):
                       "(state %s, active %s)" % (name, d.state(about), d.active()))
 
 
-def check_neither_window_enlarged(d, program, main, about, closer):
+ENLARGEMENTS = {"maximised": ["_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"],
+                "full screen": ["_NET_WM_STATE_FULLSCREEN"]}
+
+
+def check_neither_window_enlarged(d, main, about, closer, about_shown,
+                                  enlargements=("maximised", "full screen")):
     """Neither window can be maximised or put full screen by what a window manager offers: a
-    pager's request or a double click on the title bar; each keeps its size and place."""
-    requests = [("maximised", ["_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"]),
-                ("full screen", ["_NET_WM_STATE_FULLSCREEN"])]
+    pager's request or a double click on the title bar; each keeps its size and place.
+    `about_shown` tells whether About is on the screen; About is closed at the end."""
     for name, window in (("the main window", main), ("About", about)):
         before = d.frame_geometry(window)
-        for what, states in requests:
+        for what in enlargements:
+            states = ENLARGEMENTS[what]
             closer.change_state(window, True, *states)
             time.sleep(0.5)
             state = d.state(window)
@@ -344,9 +349,8 @@ def check_neither_window_enlarged(d, program, main, about, closer):
     before = d.frame_geometry(main)
     # openbox maximises a window on a double click on its title bar; About is open, so a click on
     # the main window brings About forward: the double click goes to a main window of its own.
-    if about in d.windows(program.pid):
-        closer.send(about)
-        wait_until_shut(d, program, about, 3)
+    closer.send(about)
+    d.wait_for(lambda: not about_shown(), 5, "About closes")
     d.xdotool("mousemove", x + width // 3, y + 8, "click", "--repeat", "2", "--delay", "80", "1")
     time.sleep(0.5)
     desktop.check(d.frame_geometry(main) == before and
@@ -575,8 +579,9 @@ def main():
         program.kill()
 
         program, main_window = start(d, program_path)
-        check_neither_window_enlarged(d, program, main_window,
-                                      open_about(d, main_window, program), closer)
+        about = open_about(d, main_window, program)
+        check_neither_window_enlarged(d, main_window, about, closer,
+                                      lambda: about in d.windows(program.pid))
         program.kill()
 
         program, main_window = start(d, program_path)
