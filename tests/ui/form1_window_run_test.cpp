@@ -239,12 +239,11 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
 
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
-    // On Windows About is owned by the main window and modal to it; elsewhere a window of its own.
-#ifdef Q_OS_WIN
+    // About is owned by the main window; on Windows modal to it too, elsewhere not.
     QCOMPARE(about->parentWidget(), fixture_.window.get());
+#ifdef Q_OS_WIN
     QCOMPARE(about->windowModality(), Qt::WindowModal);
 #else
-    QVERIFY(about->parentWidget() == nullptr);
     QCOMPARE(about->windowModality(), Qt::NonModal);
 #endif
     QVERIFY(!fixture_.takesInput());
