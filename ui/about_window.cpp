@@ -21,6 +21,7 @@
 #include "placement.h"
 #include "qt_compat.h"
 #include "twips.h"
+#include "window_manager.h"
 #include "window_system_events.h"
 
 namespace ui {
@@ -33,15 +34,19 @@ constexpr int kClientHeight = 4065;
 // How far a press moves `ok` right and down.
 constexpr float kOkPress = 30;
 
-// Whether About is owned by the main window and modal to it (see about_window.h). Windows has no
-// notion of a window kept in front of another but ownership: an owned window stays above its
-// owner, and Qt hands the activation of a window its modal child blocks to that child. Under Wine
-// the same reaches the X window manager as a transient dialog that its owner's clicks and close
-// requests do not raise over, minimised and restored with its owner.
+// How About is owned by the main window (see about_window.h). An owned window stays above its
+// owner whatever raises the owner: on Windows any top-level window with a parent is owned, and
+// there it is also modal to the main window, since Qt hands the activation of a window its modal
+// child blocks to that child. On X Qt names the parent to the window manager (WM_TRANSIENT_FOR)
+// only for a dialog, and there the main window blocks its own input and brings About forward
+// itself, so About is a dialog and not modal. Under Wine the owned window reaches the X window
+// manager as a transient dialog too.
 #ifdef Q_OS_WIN
-constexpr bool kOwnedByMainWindow = true;
+constexpr Qt::WindowType kOwnedWindow = Qt::Window;
+constexpr bool kModalToMainWindow = true;
 #else
-constexpr bool kOwnedByMainWindow = false;
+constexpr Qt::WindowType kOwnedWindow = Qt::Dialog;
+constexpr bool kModalToMainWindow = false;
 #endif
 
 using design::Box;
@@ -256,10 +261,9 @@ void pauseForAnEighthOfASecond() {
 AboutWindow::AboutWindow(QWidget* mainWindow)
     // A title bar without a system menu or any button, and a fixed border (on Windows the
     // style's, as for the main window).
-    : DialogWindow(kOwnedByMainWindow ? mainWindow : nullptr,
-                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::MSWindowsFixedSizeDialogHint) {
-    if (kOwnedByMainWindow) {
+    : DialogWindow(mainWindow, kOwnedWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::MSWindowsFixedSizeDialogHint) {
+    if (kModalToMainWindow) {
         setWindowModality(Qt::WindowModal);
     }
     installAccessibility();
@@ -287,6 +291,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
             connect(ok_, &QAbstractButton::clicked, this, &AboutWindow::ok_Click);
         }
     }
+    askForTitleBarWithoutButtons(*this);
 }
 
 AboutWindow::~AboutWindow() {
@@ -332,6 +337,7 @@ void AboutWindow::ok_Click() {
 }
 
 void AboutWindow::bringForward() {
+    unroll(*this);
     showNormal();
     raise();
     activateWindow();
@@ -339,14 +345,17 @@ void AboutWindow::bringForward() {
 
 void AboutWindow::changeEvent(QEvent* event) {
     DialogWindow::changeEvent(event);
-    // The window has no minimise button, yet a window manager may minimise it (with everything
-    // else, or from a menu of its own), and then nothing on the screen would bring it back while
-    // the main window takes no input. It comes back at once, once the change has been handled.
+    // The window has no minimise button, yet a window manager may minimise it (from a menu or a
+    // key of its own), and then nothing on the screen would bring it back while the main window
+    // takes no input: minimised on its own, it comes back at once, once the change has been
+    // handled. Minimised with the main window (a window manager minimises an owned window with its
+    // owner), it comes back with the main window.
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (isMinimized()) {
+                const QWidget* owner = parentWidget();
+                if (isMinimized() && (owner == nullptr || !owner->isMinimized())) {
                     bringForward();
                 }
             },

@@ -11,10 +11,10 @@ namespace ui {
 // closes (Qt::WA_DeleteOnClose). However it closes, by "OK", by the window manager or by being
 // deleted while open, it emits closed() once, so the main window can take input again.
 //
-// How it stands to the main window is the platform's own way of keeping a window in front: on
-// Windows it is owned by `mainWindow` and modal to it, so that Windows keeps it above the main
-// window and gives it the activation whenever the main window is clicked or asked to close; on X
-// it is a window of its own (no transient parent), which the main window brings forward itself.
+// It is owned by `mainWindow`, so that the window system keeps it above the main window whatever
+// raises that (a click, a task bar, a pager). On Windows it is modal to it as well, so that Windows
+// gives it the activation whenever the main window is clicked or asked to close; on X it is the
+// main window's transient dialog, which the main window brings forward itself.
 class AboutWindow : public DialogWindow {
     Q_OBJECT
 

@@ -484,6 +484,9 @@ void Form1Window::openAbout() {
         form_.form1.Enabled = true;
     });
     showWindow(*about);
+    // The window manager need not give a new window the focus (openbox does not, to the toolbar it
+    // takes About for): About asks for it.
+    about->activateWindow();
     form_.form1.Enabled = false;
 }
 

@@ -41,7 +41,15 @@ class FrameCentring : public QObject {
     // The frame's sides count, not only its size: while the window manager is still framing the
     // window, Qt may find the frame's size right with all of it on the right and below.
     void centreForNewFrame() {
+        // A maximised or full-screen window stands where the window manager puts it, for as long
+        // as it takes to bring it back (below). A frame that has gone is a full screen's too, even
+        // before Qt knows of the state, or one Qt has not read back yet: the window manager puts
+        // the window back in its place with its frame, and the window is not moved for the gap.
         const QMargins margins = frameMargins();
+        if ((window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 ||
+            (margins.isNull() && !centredMargins_.isNull())) {
+            return;
+        }
         if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_) {
             centre();
         }
@@ -73,6 +81,42 @@ class FrameCentring : public QObject {
     QWidget& window_;
     QMargins centredMargins_;
     QSize centredFrame_;
+};
+
+// Takes the window back to its normal state whenever the window manager maximises it or puts it
+// full screen: neither window can be resized, yet a window manager may do either all the same
+// (openbox puts a fixed-size window full screen on request, and some window managers ignore the
+// size hints altogether). It is undone once Qt has handled the change.
+class NormalStateKeeping : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit NormalStateKeeping(QWidget& window) : QObject(&window), window_(window) {
+        window_.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && enlarged()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (enlarged()) {
+                        window_.setWindowState(window_.windowState() &
+                                               ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    bool enlarged() const {
+        return (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    }
+
+    QWidget& window_;
 };
 
 }  // namespace
@@ -131,6 +175,11 @@ void centreOnScreen(QWidget& window) {
 
 void showWindow(QWidget& window) {
     centreOnScreen(window);
+#ifndef Q_OS_WASM
+    if (window.findChild<NormalStateKeeping*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        new NormalStateKeeping(window);
+    }
+#endif
     // The control the window gives the focus first keeps it: Qt's platform for WebAssembly moves
     // the focus to the first field in the chain while it shows the window.
     const QPointer<QWidget> focus = window.focusWidget();

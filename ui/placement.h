@@ -15,9 +15,11 @@ namespace ui {
 // that area changes (the browser's window resized, a phone turned, the page scaled).
 void centreOnScreen(QWidget& window);
 
-// Shows a top-level window in its normal state, centred on its screen as above. In a browser page
-// the window is only made visible, not shown with show(), which Qt's platform for WebAssembly
-// takes for full screen without a frame.
+// Shows a top-level window in its normal state, centred on its screen as above, and keeps it in
+// that state: a window manager's maximising or full screen is undone at once. In a browser page
+// Qt's platform draws the frame and there is no window manager; the window is only made visible,
+// not shown with show(), which Qt's platform for WebAssembly takes for full screen without a
+// frame.
 void showWindow(QWidget& window);
 
 }  // namespace ui

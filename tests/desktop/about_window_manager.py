@@ -80,6 +80,13 @@ class WindowMessages:
         self._send(window, self.state, [1 if undecorated else 0, self.undecorated, 0, 2],
                    self.root)
 
+    def change_state(self, window, add, *states):
+        """Asks the window manager, as a pager does, to add (or take off) one or two states of
+        _NET_WM_STATE: _NET_WM_STATE_SHADED, _NET_WM_STATE_FULLSCREEN..."""
+        atoms = [self.x.XInternAtom(self.display, name.encode(), 0) for name in states]
+        self._send(window, self.state, [1 if add else 0, *atoms, *[0] * (2 - len(atoms)), 2],
+                   self.root)
+
 
 class _XImage(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
@@ -177,6 +184,14 @@ def on_top_and_active(d, about):
     return bool(stacking) and stacking[-1] == about and d.active() == about
 
 
+def wait_until(d, condition, timeout):
+    try:
+        d.wait_for(condition, timeout)
+        return True
+    except desktop.Failure:
+        return False
+
+
 def wait_on_top_and_active(d, about, timeout=3):
     try:
         d.wait_for(lambda: on_top_and_active(d, about), timeout, "About is above and active")
@@ -225,14 +240,123 @@ def check_close_requests_to_main_refused(d, program, main, about, closer):
                       "closing the main window by %s brings About forward" % name)
 
 
+def bring_main_back(d, main):
+    """What a user does to get the main window back: a click on it, or, where the window manager
+    has minimised it, its task-bar entry (_NET_ACTIVE_WINDOW)."""
+    if "_NET_WM_STATE_HIDDEN" in d.state(main):
+        d.xdotool("windowactivate", main)
+    else:
+        click_beside_about(d, main)
+
+
 def check_minimised_about_comes_back(d, program, main, about):
+    """A window manager asked to minimise About (WM_CHANGE_STATE, as a pager asks) refuses, as
+    openbox does for the toolbar it takes About for, or minimises it, alone or with its owner:
+    either way About is above the main window and active once the main window is brought back."""
     d.xdotool("windowminimize", about)
-    time.sleep(0.3)
-    click_beside_about(d, main)
+    time.sleep(0.5)
+    bring_main_back(d, main)
     desktop.check(wait_on_top_and_active(d, about),
                   "a minimised About comes back above the main window when the main window is "
-                  "clicked (state %s)" % d.state(about))
-    desktop.check("_NET_WM_STATE_HIDDEN" not in d.state(about), "About is no longer minimised")
+                  "brought back (state %s, main window %s)" % (d.state(about), d.state(main)))
+    desktop.check("_NET_WM_STATE_HIDDEN" not in d.state(about) | d.state(main),
+                  "neither window is left minimised")
+
+
+def check_frames(d, main, about, shots):
+    """What openbox draws and allows: About a title bar with its icon, caption and close button,
+    no minimise, no maximise, no resizing; the main window no maximising and no resizing (openbox
+    keeps a maximise button's place beside the minimise button, drawn disabled)."""
+    boxes = d.title_bar_boxes(about)
+    x, _, width, _ = d.frame_geometry(about)
+    desktop.check(len(boxes) == 2 and boxes[0] < x + width // 2 < boxes[1],
+                  "About's title bar shows its icon at the left and one button, close, at the "
+                  "right: boxes at %s on a frame %d wide from %d" % (boxes, width, x))
+    actions = d.allowed_actions(about)
+    for action in ("MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE", "FULLSCREEN"):
+        desktop.check("_NET_WM_ACTION_" + action not in actions,
+                      "About cannot be %s: %s" % (action.lower(), sorted(actions)))
+    desktop.check("_NET_WM_ACTION_CLOSE" in actions, "About can be closed: %s" % sorted(actions))
+    actions = d.allowed_actions(main)
+    for action in ("MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"):
+        desktop.check("_NET_WM_ACTION_" + action not in actions,
+                      "the main window cannot be %s: %s" % (action.lower(), sorted(actions)))
+    desktop.check("_NET_WM_ACTION_MINIMIZE" in actions,
+                  "the main window can be minimised: %s" % sorted(actions))
+    if shots:
+        d.screenshot(os.path.join(shots, "frames-openbox.png"))
+
+
+def check_raised_main_stays_below(d, main, about):
+    """A raise of the main window from outside (a task bar, a pager) leaves About above it."""
+    below = 0
+    for _ in range(10):
+        d.xdotool("windowraise", main)
+        time.sleep(0.1)
+        stacking = d.stacking()
+        below += main in stacking and about in stacking and \
+            stacking.index(main) < stacking.index(about)
+    desktop.check(below == 10, "the main window raised from outside stays below About: %d of 10 "
+                               "(stacking %s)" % (below, d.stacking()))
+
+
+def check_rolled_up_about_unrolled(d, main, about, closer):
+    """About rolled up to its title bar, by openbox's own gesture (the mouse wheel over the title
+    bar) or by a pager (_NET_WM_STATE_SHADED): the first click on the main window unrolls it,
+    above and active."""
+    x, y, width, _ = d.frame_geometry(about)
+    # openbox's wheel rolls About up and gives the focus away, to the main window, which brings
+    # About forward at once: the roll-up may be over before it can be seen.
+    ways = [("the mouse wheel over its title bar", False,
+             lambda: d.xdotool("mousemove", x + width // 2, y + 8, "click", "4")),
+            ("a pager", True, lambda: closer.change_state(about, True, "_NET_WM_STATE_SHADED"))]
+    for name, stays, roll_up in ways:
+        roll_up()
+        if stays and not desktop.check(
+                wait_until(d, lambda: "_NET_WM_STATE_SHADED" in d.state(about), 3),
+                "openbox rolls About up by %s" % name):
+            continue
+        time.sleep(0.3)
+        click_beside_about(d, main)
+        desktop.check(wait_until(d, lambda: "_NET_WM_STATE_SHADED" not in d.state(about), 3)
+                      and wait_on_top_and_active(d, about),
+                      "About rolled up by %s is unrolled by the first click on the main window "
+                      "(state %s, active %s)" % (name, d.state(about), d.active()))
+
+
+ENLARGEMENTS = {"maximised": ["_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"],
+                "full screen": ["_NET_WM_STATE_FULLSCREEN"]}
+
+
+def check_neither_window_enlarged(d, main, about, closer, about_shown,
+                                  enlargements=("maximised", "full screen")):
+    """Neither window can be maximised or put full screen by what a window manager offers: a
+    pager's request or a double click on the title bar; each keeps its size and place.
+    `about_shown` tells whether About is on the screen; About is closed at the end."""
+    for name, window in (("the main window", main), ("About", about)):
+        before = d.frame_geometry(window)
+        for what in enlargements:
+            states = ENLARGEMENTS[what]
+            closer.change_state(window, True, *states)
+            time.sleep(0.5)
+            state = d.state(window)
+            desktop.check(not state & {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                       "_NET_WM_STATE_MAXIMIZED_VERT"}
+                          and d.frame_geometry(window) == before,
+                          "%s asked to be %s keeps its size and place %s: %s, state %s"
+                          % (name, what, before, d.frame_geometry(window), state))
+    x, y, width, _ = d.frame_geometry(main)
+    before = d.frame_geometry(main)
+    # openbox maximises a window on a double click on its title bar; About is open, so a click on
+    # the main window brings About forward: the double click goes to a main window of its own.
+    closer.send(about)
+    d.wait_for(lambda: not about_shown(), 5, "About closes")
+    d.xdotool("mousemove", x + width // 3, y + 8, "click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(0.5)
+    desktop.check(d.frame_geometry(main) == before and
+                  "_NET_WM_STATE_MAXIMIZED_VERT" not in d.state(main),
+                  "a double click on the main window's title bar leaves it as it was %s: %s"
+                  % (before, d.frame_geometry(main)))
 
 
 def minimise_while_stopped(d, program, window):
@@ -250,30 +374,35 @@ def minimise_while_stopped(d, program, window):
 
 
 def check_about_never_stays_minimised(d, program, main):
-    """About has no minimise button, but a window manager can minimise it all the same: with the
-    main window minimised first, nothing would bring About back, and nor would anything after
-    the window manager was replaced (the new openbox gives About a minimise button and leaves
-    the main window inactive). Whatever minimises it, About comes back at once, above and
-    active."""
+    """About has no minimise button, but a window manager can minimise it all the same, and with
+    the main window: whichever of the two openbox minimises (the program stopped meanwhile, so
+    that openbox surely hides it first), and after the window manager was replaced, About is
+    never left minimised behind a main window on the screen, and the main window's task-bar entry
+    brings both back, About above and active. The new openbox frames About as the first did."""
     about = open_about(d, main, program)
     d.wait_for(lambda: on_top_and_active(d, about), 5, "About opens above the main window")
-    d.xdotool("windowminimize", main)
-    d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" in d.state(main), 3, "the main window is minimised")
-    cases = ["with the main window minimised", "after the window manager was replaced"]
-    for case in cases:
-        if case == cases[1]:
-            # The main window restored first: its activation brings About back.
-            d.xdotool("windowactivate", main)
-            d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in d.state(main), 3,
-                       "the main window is restored")
+    # openbox minimises the main window with About, and refuses to minimise About, a toolbar.
+    cases = [("the main window", main, False), ("About", about, False),
+             ("About, after the window manager was replaced", about, True)]
+    for case, window, replace in cases:
+        if replace:
             d.replace_window_manager([main, about])
-        if not desktop.check(minimise_while_stopped(d, program, about),
-                             "openbox minimises About %s" % case):
+            desktop.check(len(d.title_bar_boxes(about)) == 2,
+                          "the new openbox frames About with its icon and close button only: "
+                          "boxes at %s" % d.title_bar_boxes(about))
+        hidden = minimise_while_stopped(d, program, window)
+        if window == main and not desktop.check(hidden, "openbox minimises %s" % case):
             continue
-        desktop.check(wait_on_top_and_active(d, about) and
+        time.sleep(0.5)
+        desktop.check("_NET_WM_STATE_HIDDEN" in d.state(main) or
                       "_NET_WM_STATE_HIDDEN" not in d.state(about),
-                      "About minimised %s comes back at once (state %s, active %s)"
-                      % (case, d.state(about), d.active()))
+                      "with %s minimised About is not left minimised behind the main window "
+                      "(About %s, main window %s)" % (case, d.state(about), d.state(main)))
+        bring_main_back(d, main)
+        desktop.check(wait_on_top_and_active(d, about) and
+                      "_NET_WM_STATE_HIDDEN" not in d.state(about) | d.state(main),
+                      "with %s minimised, the main window brought back brings About back "
+                      "(state %s, active %s)" % (case, d.state(about), d.active()))
 
 
 def note_off_centre(d, window, off_centre, when):
@@ -424,6 +553,9 @@ def main():
         # Each group of checks gets a program of its own, so that one fault does not hide others.
         program, main_window = start(d, program_path)
         about = check_clicks_bring_about_forward(d, program, main_window, shots)
+        check_frames(d, main_window, about, shots)
+        check_raised_main_stays_below(d, main_window, about)
+        check_rolled_up_about_unrolled(d, main_window, about, closer)
         check_minimised_about_comes_back(d, program, main_window, about)
         check_close_requests_to_main_refused(d, program, main_window, about, closer)
         check_ok_press_reaches_screen(d, program, about)
@@ -444,6 +576,12 @@ def main():
 
         program, main_window = start(d, program_path)
         check_destroyed_main_ends_program(d, program, main_window, about_open=False)
+        program.kill()
+
+        program, main_window = start(d, program_path)
+        about = open_about(d, main_window, program)
+        check_neither_window_enlarged(d, main_window, about, closer,
+                                      lambda: about in d.windows(program.pid))
         program.kill()
 
         program, main_window = start(d, program_path)

@@ -450,6 +450,43 @@ class Desktop(Session):
         value = self._window_property(window, "_NET_WM_STATE") or ""
         return {atom.strip() for atom in value.split(",") if atom.strip()}
 
+    def allowed_actions(self, window):
+        """What the window manager lets the user do with the window (_NET_WM_ALLOWED_ACTIONS)."""
+        value = self._window_property(window, "_NET_WM_ALLOWED_ACTIONS") or ""
+        return {action.strip() for action in value.split(",") if action.strip()}
+
+    def title_bar_boxes(self, window):
+        """The left edges, on the screen, of the square boxes the window manager shows on the
+        window's title bar (openbox: the icon and each button is a window of its own in the
+        frame), left to right."""
+        frame = self.parent(window)
+        if frame in (None, self.root_window()):
+            return []
+        output = subprocess.run(["xwininfo", "-tree", "-id", str(frame)],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                text=True).stdout
+        top = self.client_geometry(window)[1]
+        boxes = []
+        for line in output.splitlines():
+            words = line.split()
+            if not words or not words[0].startswith("0x") or len(words) < 2:
+                continue
+            size, _, place = words[-2].partition("+")
+            width, _, height = size.partition("x")
+            if not (width.isdigit() and height.isdigit()) or width != height:
+                continue
+            x, _, y = words[-1].lstrip("+").partition("+")
+            # A box of a button's size above the client: on the title bar.
+            if not 8 <= int(width) <= 40 or int(y) >= top or not self._viewable(words[0]):
+                continue
+            boxes.append(int(x))
+        return sorted(boxes)
+
+    def _viewable(self, window):
+        output = subprocess.run(["xwininfo", "-id", window], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True).stdout
+        return "Map State: IsViewable" in output
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the frame openbox puts around the window."""
         value = self._window_property(window, "_NET_FRAME_EXTENTS")

@@ -72,7 +72,12 @@ class AboutWindowTest : public QObject {
         QCOMPARE(about_->parentWidget(), nullptr);
         QVERIFY(about_->testAttribute(Qt::WA_DeleteOnClose));
         const Qt::WindowFlags flags = about_->windowFlags();
+        // A dialog on X, where Qt names the owner of a dialog only.
+#ifdef Q_OS_WIN
         QCOMPARE(about_->windowType(), Qt::Window);
+#else
+        QCOMPARE(about_->windowType(), Qt::Dialog);
+#endif
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint));
         for (Qt::WindowType button :
              {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
@@ -87,15 +92,44 @@ class AboutWindowTest : public QObject {
             ui::windowIconImage());
     }
 
-    // Without a minimise button the window can still be minimised by the window system (with
-    // every other window, or from a menu of its own); it comes back at once, and active.
-    void shouldComeBackAtOnceWhenMinimised() {
-        about_->showMinimized();
-        QVERIFY(about_->isMinimized());
+    void shouldComeBackAtOnceWhenMinimisedAlone_data() {
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<bool>("ownerMinimised");
+        QTest::newRow("no owner") << false << false;
+        QTest::newRow("owner shown") << true << false;
+        QTest::newRow("owner minimised") << true << true;
+    }
+
+    // Without a minimise button the window can still be minimised by the window system (from a
+    // menu or a key of its own, or with its owner). Minimised alone it comes back at once, and
+    // active: nothing else would bring it back while the main window takes no input. Minimised
+    // with its owner it stays so, and comes back with the owner.
+    void shouldComeBackAtOnceWhenMinimisedAlone() {
+        QFETCH(bool, owned);
+        QFETCH(bool, ownerMinimised);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        AboutWindow* about = about_;
+        if (owned) {
+            about = new AboutWindow(&owner);
+            about->show();
+            QVERIFY(QTest::qWaitForWindowExposed(about));
+        }
+        if (ownerMinimised) {
+            owner.showMinimized();
+        }
+        about->showMinimized();
+        QVERIFY(about->isMinimized());
         QApplication::processEvents();
-        QVERIFY(!about_->isMinimized());
-        QVERIFY(about_->isVisible());
-        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about_; }));
+        QCOMPARE(about->isMinimized(), ownerMinimised);
+        if (!ownerMinimised) {
+            QVERIFY(about->isVisible());
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == about; }));
+        }
+        if (owned) {
+            delete about;
+        }
     }
 
     // The window system keeps a copy of every icon it is given, so each new window must bring

@@ -124,6 +124,8 @@ class Form1WindowRunTest : public QObject {
     void shouldDisableWindowWhileAboutIsOpen();
     void shouldBringAboutForwardInsteadOfTheDisabledWindow_data();
     void shouldBringAboutForwardInsteadOfTheDisabledWindow();
+    void shouldKeepEitherWindowInItsNormalState_data();
+    void shouldKeepEitherWindowInItsNormalState();
     void shouldTakeNoInputYetKeepItsLookWhileAboutIsOpen();
     void shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard();
     void shouldReportStartWithoutResult_data();
@@ -237,12 +239,11 @@ void Form1WindowRunTest::shouldDisableWindowWhileAboutIsOpen() {
 
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
-    // On Windows About is owned by the main window and modal to it; elsewhere a window of its own.
-#ifdef Q_OS_WIN
+    // About is owned by the main window; on Windows modal to it too, elsewhere not.
     QCOMPARE(about->parentWidget(), fixture_.window.get());
+#ifdef Q_OS_WIN
     QCOMPARE(about->windowModality(), Qt::WindowModal);
 #else
-    QVERIFY(about->parentWidget() == nullptr);
     QCOMPARE(about->windowModality(), Qt::NonModal);
 #endif
     QVERIFY(!fixture_.takesInput());
@@ -360,6 +361,39 @@ void Form1WindowRunTest::shouldGiveTheFocusBackAfterAboutOpenedFromTheKeyboard()
 
 enum class Forward { CloseRequest, CloseCall, Activation };
 Q_DECLARE_METATYPE(Forward)
+Q_DECLARE_METATYPE(Qt::WindowState)
+
+void Form1WindowRunTest::shouldKeepEitherWindowInItsNormalState_data() {
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("main window maximised") << false << Qt::WindowMaximized;
+    QTest::newRow("main window full screen") << false << Qt::WindowFullScreen;
+    QTest::newRow("About maximised") << true << Qt::WindowMaximized;
+    QTest::newRow("About full screen") << true << Qt::WindowFullScreen;
+}
+
+// Neither window can be resized, yet a window manager may maximise either or put it full screen
+// all the same (openbox puts a window of a fixed size full screen on request): the window goes
+// back to its normal state, its size and place unchanged.
+void Form1WindowRunTest::shouldKeepEitherWindowInItsNormalState() {
+    QFETCH(bool, about);
+    QFETCH(Qt::WindowState, state);
+    fixture_.window->showCentred();
+    QWidget* window = fixture_.window.get();
+    if (about) {
+        fixture_.window->findChild<QAction*>("help")->trigger();
+        window = topLevel("about");
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    const QRect before = window->geometry();
+    window->setWindowState(state);
+    QVERIFY(window->windowState().testFlag(state));
+    QVERIFY(QTest::qWaitFor([&] {
+        return (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+    }));
+    QCOMPARE(window->geometry(), before);
+}
 
 void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow_data() {
     QTest::addColumn<Forward>("way");
@@ -381,11 +415,8 @@ void Form1WindowRunTest::shouldBringAboutForwardInsteadOfTheDisabledWindow() {
     QWidget* about = topLevel("about");
     QVERIFY(about != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(about));
-#ifdef Q_OS_WIN
+    // Owned by the main window on every platform, so that the window system keeps it above.
     QCOMPARE(about->windowHandle()->transientParent(), fixture_.window->windowHandle());
-#else
-    QVERIFY(about->windowHandle()->transientParent() == nullptr);
-#endif
     if (minimised) {
         about->showMinimized();
         QVERIFY(QTest::qWaitFor([&] { return about->isMinimized(); }));

@@ -3,10 +3,11 @@
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
 border too. While About is open a click on the main window and its close leave About above it and
-active; the pressed OK reaches the screen before About closes; About minimised by the window
-manager comes back when the main window is brought back; About's X window destroyed by another
-client frees the main window, so that "?" opens a new one; closing the main window ends the
-program, and so does its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with
+active, and so does a raise of the main window from outside; the pressed OK reaches the screen
+before About closes; About minimised by the window manager comes back when the main window is
+brought back; About's X window destroyed by another client frees the main window, so that "?" opens
+a new one; neither window stays maximised or full screen, nor moves when asked to; closing the main
+window ends the program, and so does its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with
 Wine's own font names) the client area is 942 wide and the texts are drawn in a sans-serif face.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
@@ -26,7 +27,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import desktop  # noqa: E402
 from about_window_manager import (  # noqa: E402
-    Screen, WindowMessages, centring_error, ok_corner_box, ok_press_seen)
+    Screen, WindowMessages, centring_error, check_neither_window_enlarged,
+    check_raised_main_stays_below, ok_corner_box, ok_press_seen)
 from desktop import check  # noqa: E402
 
 MAIN_TITLE = "Демонстрация измерения вязкости жидкости методом Стокса"
@@ -78,11 +80,6 @@ def hints(d, window):
     return sizes
 
 
-def allowed_actions(d, window):
-    value = d._window_property(window, "_NET_WM_ALLOWED_ACTIONS") or ""
-    return {action.strip() for action in value.split(",")}
-
-
 def centred(d, window):
     """Whether the window's frame stands in the middle of the screen. The program centres the
     frame Windows gives it; under Wine that is Wine's reckoning of a Windows frame, while openbox
@@ -97,7 +94,7 @@ def check_fixed_border(d, window, name, maximise_allowed):
     geometry = d.client_geometry(window)[2:]
     check(sizes.get("minimum") == geometry and sizes.get("maximum") == geometry,
           "%s asks for a fixed size %s, not %s" % (name, geometry, sizes))
-    actions = allowed_actions(d, window)
+    actions = d.allowed_actions(window)
     check("_NET_WM_ACTION_RESIZE" not in actions, "%s can be resized: %s" % (name, actions))
     check(("_NET_WM_ACTION_MAXIMIZE_HORZ" in actions) == maximise_allowed,
           "%s maximising allowed: %s" % (name, actions))
@@ -256,6 +253,10 @@ def run(d, wine_run, prefix, program):
     check(d.client_geometry(about)[2:] == (442, 271), "About's client area is 442 x 271")
     d.wait_for(lambda: centred(d, about), 10, "About stands centred with its frame")
     check_fixed_border(d, about, "About", maximise_allowed=False)
+    shots = os.environ.get("STOKES_SCREENSHOTS")
+    if shots:
+        d.screenshot(os.path.join(shots, "frames-wine.png"))
+    check_raised_main_stays_below(d, main_window, about)
     # While About is open a click on the main window leaves About above it and active.
     for attempt in range(2):
         click(main_window, BESIDE_ABOUT)
@@ -306,6 +307,13 @@ def run(d, wine_run, prefix, program):
     if again:
         wait_above_and_active(d, again[0])
         click_ok(d, again[0])
+
+    # Neither window can be maximised, nor the main window by a double click. Put full screen by
+    # openbox, a window under Wine stays so: Wine tells the program of nothing but a move.
+    about = open_about(d, main_window, menu)
+    wait_above_and_active(d, about)
+    check_neither_window_enlarged(d, main_window, about, WindowMessages(),
+                                  lambda: bool(windows_titled(d, ABOUT_TITLE)), ["maximised"])
 
     WindowMessages().send(main_window)
     status = started.wait(30)

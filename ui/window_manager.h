@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QWidget;
+
+namespace ui {
+
+// What the program asks of an X window manager beyond what Qt asks of it. Where there is no X
+// window manager to ask (Windows, the browser, Qt without a display) they do nothing.
+
+// Before `window` is first shown: a title bar with its caption and no minimise or maximise button.
+// Qt says so in the Motif hints, and a dialog's type says it too; most window managers follow
+// either. openbox follows neither: it puts a minimise button on every window but a toolbar or a
+// torn-off menu, and a maximise button beside it. Under openbox the window is therefore typed a
+// toolbar first and a dialog second, which openbox frames with a title bar, its icon and a close
+// button only; the other window managers are left the dialog Qt made.
+void askForTitleBarWithoutButtons(QWidget& window);
+
+// Unrolls `window` if the window manager has rolled it up to its title bar (shaded it, as openbox
+// does on a turn of the mouse wheel over the title bar), where a rolled-up window shows nothing
+// of itself and takes no click.
+void unroll(QWidget& window);
+
+}  // namespace ui
