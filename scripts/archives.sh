@@ -7,7 +7,7 @@
 # shellcheck disable=SC2034 # for the scripts that source this file, as archive and expected
 cache=${STOKES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stokes-demo}
 
-# The archives made elsewhere (/work's shared folder beside the clone, where CI lays them) carry no
+# The archives made elsewhere (the folder shared/ beside the clone, where CI lays them) carry no
 # recipe of their own: scripts/ready-made-qt.txt names each by its checksum with the digest of the
 # recipe that built it.
 ready_made_qt=$(dirname "${BASH_SOURCE[0]}")/ready-made-qt.txt
