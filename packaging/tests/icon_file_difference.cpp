@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "icon_file_difference.h"
 
-#include <QtEndian>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
 // A byte of the file as a number; a function rather than operator[], which takes an int in Qt 5.
+// Read through at(), not constData(): with the sanitizers GCC takes constData() for the one byte
+// of the shared empty array and reports every read past it.
 int byteAt(const QByteArray& bytes, qsizetype at) {
-    return static_cast<unsigned char>(bytes.constData()[at]);
+    return static_cast<unsigned char>(bytes.at(at));
 }
 
 int read16(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8;
 }
 
 qint64 read32(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+    return qint64(read16(bytes, at)) | qint64(read16(bytes, at + 2)) << 16;
 }
 
 // Where one picture's colour rows lie in the file.
