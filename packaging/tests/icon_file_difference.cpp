@@ -6,11 +6,11 @@
 
 namespace {
 
-// A byte of the file as a number; a function rather than operator[], which takes an int in Qt 5.
-// Read through at(), not constData(): with the sanitizers GCC takes constData() for the one byte
-// of the shared empty array and reports every read past it.
+// A byte of the file as a number. Read through at(), not constData(): with the sanitizers GCC
+// takes constData() for the one byte of the shared empty array and reports every read past it.
+// at() takes an int in Qt 5, the size's own type.
 int byteAt(const QByteArray& bytes, qsizetype at) {
-    return static_cast<unsigned char>(bytes.at(at));
+    return static_cast<unsigned char>(bytes.at(static_cast<decltype(bytes.size())>(at)));
 }
 
 int read16(const QByteArray& bytes, qsizetype at) {
