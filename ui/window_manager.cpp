@@ -143,7 +143,9 @@ void unroll(QWidget& window) {
     // and the window it blocks stays blocked (the main window, disabled by Windows' modality,
     // stays disabled). It may show as a flicker, so only a press on the blocked main window asks
     // for it. On Windows itself no window is rolled up.
-    if (!runsUnderWine() || window.internalWinId() == 0) {
+    // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
+    if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows") ||
+        window.internalWinId() == 0) {
         return;
     }
     const auto id = reinterpret_cast<HWND>(window.internalWinId());
