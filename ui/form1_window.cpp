@@ -177,6 +177,12 @@ Form1Window::Form1Window(experiment::Form1& form, QWidget* parent)
         }
         close();
     });
+    // Under Wine a press on this window while About blocks it comes by no Qt event (below).
+    connect(&WindowSystemEvents::of(*this), &WindowSystemEvents::pressedWhileBlocked, this, [this] {
+        if (about_) {
+            bringAboutForward();
+        }
+    });
 }
 
 Form1Window::~Form1Window() {
@@ -493,7 +499,9 @@ void Form1Window::openAbout() {
 // While About is open this window takes nothing, so whatever would bring it forward (a click,
 // which makes the window manager raise and activate it, or a close request) brings About forward
 // instead, out of a minimised state too. Where About is modal to this window (Windows), Qt hands
-// the activation to About itself and refuses the close before either reaches this window.
+// the activation to About itself and refuses the close before either reaches this window; under
+// Wine, where About may be rolled up by the X window manager, a press of a mouse button on this
+// window brings it forward and unrolls it.
 void Form1Window::bringAboutForward() {
     about_->bringForward();
 }

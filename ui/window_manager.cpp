@@ -13,6 +13,11 @@
 #include <memory>
 #include <string>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include "window_system_events.h"
+#endif
 
 namespace ui {
 
@@ -125,6 +130,32 @@ void unroll(QWidget& window) {
     xcb_flush(x);
 }
 
+#elif defined(Q_OS_WIN)
+void askForTitleBarWithoutButtons(QWidget& /*window*/) {}
+
+void unroll(QWidget& window) {
+    // Under Wine the X window manager may have rolled the window up, and Wine tells the program
+    // nothing of it: it sees the X window's WM_STATE become Iconic and, the window having no
+    // minimise box, takes no notice, nor does it pass on a request to unroll (its own map of a
+    // window that is only rolled up is ignored). The one way back is to have the X window mapped
+    // afresh, which the window manager frames unrolled: the window is hidden and shown again in
+    // Windows' terms alone, in place and without activation, so that Qt still takes it for shown
+    // and the window it blocks stays blocked (the main window, disabled by Windows' modality,
+    // stays disabled). It may show as a flicker, so only a press on the blocked main window asks
+    // for it. On Windows itself no window is rolled up.
+    // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
+    if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows") ||
+        window.internalWinId() == 0) {
+        return;
+    }
+    const auto id = reinterpret_cast<HWND>(window.internalWinId());
+    if (IsWindowVisible(id) == FALSE || IsIconic(id) != FALSE) {
+        return;
+    }
+    constexpr UINT inPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(id, nullptr, 0, 0, 0, 0, inPlace | SWP_HIDEWINDOW);
+    SetWindowPos(id, nullptr, 0, 0, 0, 0, inPlace | SWP_SHOWWINDOW);
+}
 #else
 void askForTitleBarWithoutButtons(QWidget& /*window*/) {}
 void unroll(QWidget& /*window*/) {}

@@ -18,7 +18,9 @@ void askForTitleBarWithoutButtons(QWidget& window);
 
 // Unrolls `window` if the window manager has rolled it up to its title bar (shaded it, as openbox
 // does on a turn of the mouse wheel over the title bar), where a rolled-up window shows nothing
-// of itself and takes no click.
+// of itself and takes no click. Under Wine, which tells the program nothing of a roll-up, the
+// window is hidden and shown again in Windows' terms, rolled up or not, so that the window manager
+// maps it afresh.
 void unroll(QWidget& window);
 
 }  // namespace ui

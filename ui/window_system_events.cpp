@@ -59,6 +59,24 @@ constexpr wchar_t kWineXWindow[] = L"__wine_x11_whole_window";
 // How often a window looks for its X window under Wine.
 constexpr int kWineWindowLookMs = 500;
 
+// Whether a WM_SETCURSOR to a disabled window tells of a mouse button pressed on it.
+bool pressOnDisabled(const MSG& message) {
+    if (message.message != WM_SETCURSOR || LOWORD(message.lParam) != static_cast<WORD>(HTERROR)) {
+        return false;
+    }
+    switch (HIWORD(message.lParam)) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool runsUnderWine() {
     static const bool wine = [] {
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -66,8 +84,6 @@ bool runsUnderWine() {
     }();
     return wine;
 }
-
-}  // namespace
 #endif
 
 WindowSystemEvents::WindowSystemEvents(QWidget& window) : QObject(&window), window_(window) {
@@ -153,6 +169,15 @@ bool WindowSystemEvents::nativeEventFilter(const QByteArray& eventType, void* me
                 emit frameMayHaveChanged();
             },
             Qt::QueuedConnection);
+    }
+#elif defined(Q_OS_WIN)
+    if (eventType == "windows_generic_MSG" && window_.internalWinId() != 0 && runsUnderWine()) {
+        const MSG& sent = *static_cast<const MSG*>(message);
+        if (sent.hwnd == reinterpret_cast<HWND>(window_.internalWinId()) && pressOnDisabled(sent)) {
+            // Queued: the window system is in the middle of a message to the window.
+            QMetaObject::invokeMethod(this, &WindowSystemEvents::pressedWhileBlocked,
+                                      Qt::QueuedConnection);
+        }
     }
 #else
     Q_UNUSED(eventType);

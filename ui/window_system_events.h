@@ -15,7 +15,8 @@ namespace ui {
 // reparenting, a new _NET_FRAME_EXTENTS, a configure or map), and the window being destroyed by
 // another client. Under Wine, which tells a program nothing when another X client destroys the X
 // window of one of its windows, that loss is found by looking (below). On Windows itself nothing
-// destroys a program's window from outside, and it reports nothing.
+// destroys a program's window from outside, and it reports nothing of that. Under Wine it also
+// reports a click on the window while a modal window blocks it.
 class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -37,6 +38,10 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     // Another client destroyed the window (XDestroyWindow): it shows nothing and gets no more
     // events, though Qt still takes it for open.
     void destroyedUnderUs();
+    // Under Wine: a mouse button was pressed on the window while a modal window blocks it. Qt
+    // disables a blocked window in Windows' terms, and Windows tells a disabled window of a press
+    // only by asking it for the cursor (WM_SETCURSOR, HTERROR); Qt turns that into no event.
+    void pressedWhileBlocked();
 
   private slots:
     // Under Wine: whether the window still has the X window Wine made for it.
@@ -54,5 +59,10 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     // Under Wine: the window has had an X window since it was last shown.
     bool hadWineWindow_ = false;
 };
+
+#ifdef Q_OS_WIN
+// Whether the program runs under Wine (which has `wine_get_version` in its ntdll), not on Windows.
+bool runsUnderWine();
+#endif
 
 }  // namespace ui

@@ -3,8 +3,9 @@
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
 border too. While About is open a click on the main window and its close leave About above it and
-active, and so does a raise of the main window from outside; the pressed OK reaches the screen
-before About closes; About minimised by the window manager comes back when the main window is
+active, and so does a raise of the main window from outside; About rolled up to its title bar is
+unrolled by the first click on the main window; the pressed OK reaches the screen before About
+closes; About minimised by the window manager comes back when the main window is
 brought back; About's X window destroyed by another client frees the main window, so that "?" opens
 a new one; neither window stays maximised or full screen, nor moves when asked to; closing the main
 window ends the program, and so does its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with
@@ -221,6 +222,54 @@ def wait_above_and_active(d, about, timeout=5):
     return wait_until(d, lambda: d.stacking()[-1:] == [about] and d.active() == about, timeout)
 
 
+def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
+    """About rolled up to its title bar, by openbox's own gesture (the mouse wheel over the title
+    bar) or by a pager (_NET_WM_STATE_SHADED), is unrolled by the first click on the main window, in its place, above it and active, its
+    OK back on the screen, while the main window still takes no input; a click with About not
+    rolled up leaves About as it was. Wine tells the program nothing of the roll-up: without the
+    program's own unrolling About stayed rolled up through 3 clicks of 3."""
+    place = d.client_geometry(about)
+    screen = Screen()
+    ok_box = ok_corner_box(d, about)
+
+    def by_wheel():
+        x, y, width, _ = d.frame_geometry(about)
+        d.xdotool("mousemove", x + width // 2, y + 8, "click", "4")
+
+    cases = [("not rolled up", None),
+             ("rolled up by the mouse wheel over its title bar", by_wheel),
+             ("rolled up by a pager",
+              lambda: WindowMessages().change_state(about, True, "_NET_WM_STATE_SHADED"))]
+    for name, roll_up in cases:
+        for attempt in range(3):
+            if roll_up:
+                roll_up()
+                if not check(wait_until(d, lambda: "_NET_WM_STATE_SHADED" in d.state(about), 3),
+                             "openbox rolls About up, %s (state %s)" % (name, d.state(about))):
+                    continue
+            what = "About %s, click %d on the main window" % (name, attempt + 1)
+            d.xdotool("mousemove", "--window", main_window, BESIDE_ABOUT[0], BESIDE_ABOUT[1],
+                      "click", "1")
+            check(wait_until(d, lambda: "_NET_WM_STATE_SHADED" not in d.state(about)
+                             and screen.red_corner(*ok_box) == (4, 4), 3),
+                  "%s: About is unrolled with OK on the screen where it was (state %s, OK's "
+                  "corner at %s)" % (what, d.state(about), screen.red_corner(*ok_box)))
+            check(d.client_geometry(about) == place,
+                  "%s: About stays at %s, not %s" % (what, place, d.client_geometry(about)))
+            check(wait_above_and_active(d, about),
+                  "%s: About is above the main window and active (stacking %s, active %s)"
+                  % (what, d.stacking(), d.active()))
+    shots = os.environ.get("STOKES_SCREENSHOTS")
+    if shots:
+        d.screenshot(os.path.join(shots, "about-unrolled-wine.png"))
+    # Unrolled, About still blocks the main window: «Старт» does not start the ball.
+    start()
+    check(not wait_until(d, lambda: not ball_at_top(), 1),
+          "behind the unrolled About a click on «Старт» does nothing")
+    check(wait_above_and_active(d, about) and "_NET_WM_STATE_SHADED" not in d.state(about),
+          "a click on «Старт» leaves About unrolled, above and active")
+
+
 def run(d, wine_run, prefix, program):
     shot = os.path.join(prefix, "screen.png")
     started, main_window, menu = start_main(d, wine_run, prefix, program)
@@ -270,6 +319,8 @@ def run(d, wine_run, prefix, program):
     check(wait_above_and_active(d, about), "About is active after the main window's close")
     check(started.alive() and windows_titled(d, MAIN_TITLE) == [main_window],
           "the main window refuses to close while About is open")
+    check_rolled_up_about_comes_back(d, main_window, about, lambda: ball_at(BALL_AT_TOP),
+                                     lambda: click(main_window, START, menu))
     seen = ok_press_seen(d, about, OK, lambda: not windows_titled(d, ABOUT_TITLE))
     check((6, 6) in seen, "the pressed OK, 2 pixels right and down, reaches the screen before "
                           "About closes (its corner was seen at %s)" % seen)
