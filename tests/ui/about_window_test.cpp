@@ -109,8 +109,9 @@ class AboutWindowTest : public QObject {
         QFETCH(bool, ownerMinimised);
 #ifdef Q_OS_WIN
         if (!owned) {
-            // The program gives About its owner on Windows always; on Qt's minimal platform there
-            // an About without one is not made active again by its own activation.
+            // The program gives About its owner on Windows always; without one, About is modal
+            // to the whole program there, and Qt's minimal platform leaves the window it blocks
+            // the active one.
             QSKIP("About always has an owner on Windows");
         }
 #endif
