@@ -358,6 +358,9 @@ describe('the keyboard', () => {
             const windows = await program.waitForWindows(2, 3000);
             assert.deepEqual(windows.map(window => window.caption).sort(),
                              [aboutCaption, mainCaption].sort());
+            // A screen reader hears About itself as the focused node, as when "?" is clicked.
+            const {role, name} = await program.focused();
+            assert.deepEqual({role, name}, {role: 'dialog', name: aboutCaption});
         } finally {
             await program.close();
         }
@@ -378,6 +381,9 @@ describe('the keyboard', () => {
                 await program.clickBox(boxes.k1);
                 await program.waitForWindows(2, 3000);
                 await program.clickClient(pixels(600), pixels(7000));
+                // The keys stay with the box, and a screen reader still hears its OK focused.
+                const {role, name: focusedName} = await program.focused();
+                assert.deepEqual({role, name: focusedName}, {role: 'button', name: 'OK'});
                 await program.press(key);
                 await program.waitForWindows(1, 3000);
             } finally {
