@@ -40,11 +40,19 @@ constexpr float kOkPress = 30;
 // child blocks to that child. On X Qt names the parent to the window manager (WM_TRANSIENT_FOR)
 // only for a dialog, and there the main window blocks its own input and brings About forward
 // itself, so About is a dialog and not modal. Under Wine the owned window reaches the X window
-// manager as a transient dialog too.
-#ifdef Q_OS_WIN
+// manager as a transient dialog too. A browser has no window manager to tell: there About stays
+// a window of its own, with no parent, as the page's windows are stacked by Qt alone and the main
+// window blocks its own input there as well.
+#if defined(Q_OS_WIN)
+constexpr bool kOwnedByMainWindow = true;
 constexpr Qt::WindowType kOwnedWindow = Qt::Window;
 constexpr bool kModalToMainWindow = true;
+#elif defined(Q_OS_WASM)
+constexpr bool kOwnedByMainWindow = false;
+constexpr Qt::WindowType kOwnedWindow = Qt::Window;
+constexpr bool kModalToMainWindow = false;
 #else
+constexpr bool kOwnedByMainWindow = true;
 constexpr Qt::WindowType kOwnedWindow = Qt::Dialog;
 constexpr bool kModalToMainWindow = false;
 #endif
@@ -261,8 +269,9 @@ void pauseForAnEighthOfASecond() {
 AboutWindow::AboutWindow(QWidget* mainWindow)
     // A title bar without a system menu or any button, and a fixed border (on Windows the
     // style's, as for the main window).
-    : DialogWindow(mainWindow, kOwnedWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::MSWindowsFixedSizeDialogHint) {
+    : DialogWindow(kOwnedByMainWindow ? mainWindow : nullptr,
+                   kOwnedWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::MSWindowsFixedSizeDialogHint) {
     if (kModalToMainWindow) {
         setWindowModality(Qt::WindowModal);
     }

@@ -72,19 +72,22 @@ function fetchCounted(url) {
     const status = document.getElementById('status');
     const total = Number(progress.max);
     const megabytes = bytes => (bytes / 1e6).toLocaleString('ru', {maximumFractionDigits: 1});
+    // A problem names the file as it lies in the site's folder, without the digest its address
+    // carries, so that whoever copied the folder finds it there.
+    const file = url.split('?')[0];
     const fetched = fetch(url).catch(error => {
         throw new Error(`сервер не ответил (${error.message}).`);
     });
     return fetched.then(response => {
         if (!response.ok) {
             throw new Error(
-                `сервер не отдал файл ${url}: ${response.status} ${response.statusText}.`);
+                `сервер не отдал файл ${file}: ${response.status} ${response.statusText}.`);
         }
         // A server that does not know the type of .wasm files still serves the program, which is
         // relabelled below; one that answers with a page of its own does not.
         const type = (response.headers.get('Content-Type') ?? '').split(';')[0].trim();
         if (/^text\/html$/i.test(type)) {
-            throw new Error(`сервер прислал вместо программы (${url}) страницу HTML. ` +
+            throw new Error(`сервер прислал вместо программы (${file}) страницу HTML. ` +
                             'Проверьте, что все файлы папки скопированы на сервер.');
         }
         const encoding = response.headers.get('Content-Encoding') ?? 'нет';
@@ -107,7 +110,7 @@ function fetchCounted(url) {
             for (let i = 0; i < checked; ++i) {
                 if (chunk[i] !== wasmStart[loaded + i]) {
                     notTheProgram =
-                        `сервер прислал файл ${url} искажённым: это не программа WebAssembly ` +
+                        `сервер прислал файл ${file} искажённым: это не программа WebAssembly ` +
                         `(Content-Type: ${type || 'нет'}, Content-Encoding: ${encoding}). ` +
                         'Так бывает, когда сервер отдаёт сжатую копию (.br или .gz) без ' +
                         'заголовка Content-Encoding; настройки для сервера — в файле ' +

@@ -182,6 +182,23 @@ export class Program {
         return read;
     }
 
+    // The controls with `role` that a screen reader reads in the window whose own node is
+    // `window` ({role, name}, as windowRead takes them), in the order offered. A control is looked
+    // up in its window: the browser's focus field, after the windows, repeats the focused one.
+    async controls(window, role) {
+        return (await this.windowRead(window.role, window.name)).filter(node => node.role === role);
+    }
+
+    // The one control `role` named `name` in the window whose own node is `window`.
+    async control(window, role, name) {
+        const found = (await this.controls(window, role)).filter(node => node.name === name);
+        if (found.length !== 1) {
+            throw new Error(`${found.length} nodes ${role} "${name}" in the window ` +
+                            `${window.role} "${window.name}"`);
+        }
+        return found[0];
+    }
+
     // The node a screen reader has as focused, besides the page itself.
     async focused() {
         const {nodes} = await (await this.cdp()).send('Accessibility.getFullAXTree');

@@ -377,9 +377,11 @@ for (const server of servers) {
                     for (const {url, copy, secure} of visits) {
                         const {page} = await openPage(browser, url, {context});
                         // The bytes the program came in: those of the copy the server chose.
+                        // The page asks for it with the site's digest after the name.
                         const [sent, offline] = await page.evaluate(() => [
                             performance.getEntriesByType('resource')
-                                .find(entry => entry.name.endsWith('/stokes-demo.wasm'))
+                                .find(entry => new URL(entry.name).pathname
+                                                   .endsWith('/stokes-demo.wasm'))
                                 .encodedBodySize,
                             'serviceWorker' in navigator]);
                         const file = join(folders.root, `stokes-demo.wasm${copy}`);
@@ -406,7 +408,9 @@ for (const server of servers) {
                          const program = await openPage(browser, url, {context});
                          assert.deepEqual(program.seen.errors, [], url);
                          await program.page.waitForFunction(async () => {
-                             const kept = await caches.match('stokes-demo.wasm');
+                             // Kept under the address the page asked for, the digest's.
+                             const kept = await caches.match('stokes-demo.wasm',
+                                                             {ignoreSearch: true});
                              return kept !== undefined &&
                                     navigator.serviceWorker.controller !== null;
                          }, {timeout: 20000, polling: 100});

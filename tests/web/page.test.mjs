@@ -392,7 +392,8 @@ describe('About', () => {
                      const tree = await program.accessibilityTree();
                      assert.equal(tree.filter(node => node.role === 'dialog' &&
                                                       node.name === aboutCaption).length, 1);
-                     const ok = await program.node('button', 'OK');
+                     const ok = await program.control({role: 'dialog', name: aboutCaption},
+                                                      'button', 'OK');
                      assert.ok(ok.description, 'OK has its description');
                  }
                  // Start, "?" and the keyboard do nothing meanwhile.

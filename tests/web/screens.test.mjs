@@ -141,27 +141,37 @@ const okBox = about => ({left: about.contents.left + pixels(5760),
                          top: about.contents.top + pixels(3360), width: pixels(345),
                          height: pixels(285)});
 
-async function fieldValue(program, name) {
-    return (await program.node('textbox', name)).value;
-}
+const mainWindow = {role: 'region', name: mainCaption};
 
-async function waitForValue(program, name, value) {
-    const end = Date.now() + 2000;
-    let now;
-    while ((now = await fieldValue(program, name)) !== value) {
-        assert.ok(Date.now() < end, `${name} holds ${JSON.stringify(now)}, not ${value}`);
-        await new Promise(resolve => setTimeout(resolve, 50));
-    }
-}
-
+// The fields of the main window: a text box by its name, a combo box, which is named by the text
+// it holds, by its place among the window's combo boxes.
 const fields = [
     {box: 'r1', name: 'Диаметр дробинки, измерение 1, м'},
     {box: 'r2', name: 'Диаметр дробинки, измерение 2, м'},
     {box: 'r3', name: 'Диаметр дробинки, измерение 3, м'},
-    {box: 'ro1', name: 'Дробинка из'},
-    {box: 'ro2', name: 'Изучаемая жидкость'},
+    {box: 'ro1', combo: 0},
+    {box: 'ro2', combo: 1},
     {box: 'L', name: 'Расстояние между метками, м'},
 ];
+const liquid = fields.find(field => field.box === 'ro2');
+
+async function fieldValue(program, field) {
+    if (field.combo === undefined) {
+        return (await program.control(mainWindow, 'textbox', field.name)).value;
+    }
+    const combos = await program.controls(mainWindow, 'combobox');
+    assert.equal(combos.length, 2, `the main window's combo boxes: ${JSON.stringify(combos)}`);
+    return combos[field.combo].value;
+}
+
+async function waitForValue(program, field, value) {
+    const end = Date.now() + 2000;
+    let now;
+    while ((now = await fieldValue(program, field)) !== value) {
+        assert.ok(Date.now() < end, `${field.box} holds ${JSON.stringify(now)}, not ${value}`);
+        await new Promise(resolve => setTimeout(resolve, 50));
+    }
+}
 
 describe('phones, tablets and small windows', () => {
     for (const viewport of viewports) {
@@ -185,16 +195,16 @@ describe('phones, tablets and small windows', () => {
                 // A tap on each field gives it the keys: a digit typed at its end shows there,
                 // and goes again with Backspace.
                 for (const field of fields) {
-                    const before = await fieldValue(program, field.name);
+                    const before = await fieldValue(program, field);
                     const box = field.box.startsWith('ro') ? textPart(boxes[field.box])
                                                            : boxes[field.box];
                     await tapBox(program, at, box);
                     await program.press('End');
                     await program.type('5');
-                    assert.equal(await fieldValue(program, field.name), `${before}5`,
+                    assert.equal(await fieldValue(program, field), `${before}5`,
                                  `a tap on ${field.box}`);
                     await program.press('Backspace');
-                    assert.equal(await fieldValue(program, field.name), before);
+                    assert.equal(await fieldValue(program, field), before);
                 }
 
                 await tapBox(program, at, boxes.k1);
@@ -248,7 +258,7 @@ describe('phones, tablets and small windows', () => {
             assertOnScreen(at, viewport, 'the list', popup);
             await program.page.touchscreen.tap(popup.left + popup.width / 2,
                                                popup.top + popup.height * 3 / 4);
-            await waitForValue(program, 'Изучаемая жидкость', 'Масло машинное');
+            await waitForValue(program, liquid, 'Масло машинное');
 
             await tapBox(program, at, boxes.k1);
             const fallTime = await program.waitForReading('Время падения, с',
@@ -348,6 +358,9 @@ describe('the keyboard', () => {
             const windows = await program.waitForWindows(2, 3000);
             assert.deepEqual(windows.map(window => window.caption).sort(),
                              [aboutCaption, mainCaption].sort());
+            // A screen reader hears About itself as the focused node, as when "?" is clicked.
+            const {role, name} = await program.focused();
+            assert.deepEqual({role, name}, {role: 'dialog', name: aboutCaption});
         } finally {
             await program.close();
         }
@@ -368,6 +381,9 @@ describe('the keyboard', () => {
                 await program.clickBox(boxes.k1);
                 await program.waitForWindows(2, 3000);
                 await program.clickClient(pixels(600), pixels(7000));
+                // The keys stay with the box, and a screen reader still hears its OK focused.
+                const {role, name: focusedName} = await program.focused();
+                assert.deepEqual({role, name: focusedName}, {role: 'button', name: 'OK'});
                 await program.press(key);
                 await program.waitForWindows(1, 3000);
             } finally {
