@@ -40,13 +40,20 @@ constexpr float kOkPress = 30;
 // child blocks to that child. On X Qt names the parent to the window manager (WM_TRANSIENT_FOR)
 // only for a dialog, and there the main window blocks its own input and brings About forward
 // itself, so About is a dialog and not modal. Under Wine the owned window reaches the X window
-// manager as a transient dialog too.
+// manager as a transient dialog too. In a browser nothing raises the main window from outside, and
+// Qt's mirror of the windows for screen readers would give an owned About's controls twice, under
+// its own window and under the main window's: there About is a window of its own.
 #ifdef Q_OS_WIN
 constexpr Qt::WindowType kOwnedWindow = Qt::Window;
 constexpr bool kModalToMainWindow = true;
 #else
 constexpr Qt::WindowType kOwnedWindow = Qt::Dialog;
 constexpr bool kModalToMainWindow = false;
+#endif
+#ifdef Q_OS_WASM
+constexpr bool kOwnedByMainWindow = false;
+#else
+constexpr bool kOwnedByMainWindow = true;
 #endif
 
 using design::Box;
@@ -261,8 +268,9 @@ void pauseForAnEighthOfASecond() {
 AboutWindow::AboutWindow(QWidget* mainWindow)
     // A title bar without a system menu or any button, and a fixed border (on Windows the
     // style's, as for the main window).
-    : DialogWindow(mainWindow, kOwnedWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::MSWindowsFixedSizeDialogHint) {
+    : DialogWindow(kOwnedByMainWindow ? mainWindow : nullptr,
+                   (kOwnedByMainWindow ? kOwnedWindow : Qt::Window) | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
     if (kModalToMainWindow) {
         setWindowModality(Qt::WindowModal);
     }
