@@ -14,7 +14,8 @@ namespace ui {
 // It is owned by `mainWindow`, so that the window system keeps it above the main window whatever
 // raises that (a click, a task bar, a pager). On Windows it is modal to it as well, so that Windows
 // gives it the activation whenever the main window is clicked or asked to close; on X it is the
-// main window's transient dialog, which the main window brings forward itself.
+// main window's transient dialog, which the main window brings forward itself. In a browser it is a
+// window of its own (about_window.cpp).
 class AboutWindow : public DialogWindow {
     Q_OBJECT
 
