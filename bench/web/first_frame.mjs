@@ -7,7 +7,8 @@
 // passes to the browser, headers included. Every first visit is a fresh browser context (an
 // empty cache, no service worker); the two pages take turns, after one visit each that is not
 // counted. A second visit is a new tab in the context of a first, once its service worker keeps
-// the site.
+// the site and the first has been left open for a few seconds, as a visitor leaves it; a trace of
+// one pair more says whether the browser kept the compiled program and read it back.
 //   node bench/web/first_frame.mjs SITE BASELINE CARET_BASELINE RUNS
 // Prints one line per figure, as bench/run.sh does: the ratio, the goal, met or MISSED, the
 // raw values.
@@ -80,10 +81,17 @@ function watchFirstFrame() {
     };
 }
 
-async function visit(browser, origin, counter, {context, keep = false} = {}) {
+// With `open`, the window is left open that many seconds after its first frame, as a visitor
+// leaves it open to use it: the browser keeps the program's compiled code, if it keeps it at all,
+// only some time after the program was compiled. With `trace`, the file that a trace of the
+// visit's compiling is written to.
+async function visit(browser, origin, counter, {context, keep = false, open = 0, trace} = {}) {
     context ??= await browser.createBrowserContext();
     const page = await context.newPage();
     await page.evaluateOnNewDocument(watchFirstFrame);
+    if (trace) {
+        await page.tracing.start({path: trace, categories: traceCategories});
+    }
     const before = counter.bytes;
     await page.goto(origin + '/', {waitUntil: 'domcontentloaded'});
     await page.waitForFunction('window.__firstFrame > 0', {timeout: 60000, polling: 'raf'});
@@ -92,6 +100,10 @@ async function visit(browser, origin, counter, {context, keep = false} = {}) {
     // has been quiet for a second.
     while (performance.now() - counter.last < 1000) await new Promise(r => setTimeout(r, 100));
     const transfer = counter.bytes - before;
+    await new Promise(r => setTimeout(r, open * 1000));
+    if (trace) {
+        await page.tracing.stop();
+    }
     if (keep) {
         await page.close();
     } else {
@@ -100,11 +112,29 @@ async function visit(browser, origin, counter, {context, keep = false} = {}) {
     return {frame, webgl, transfer, context};
 }
 
-// A first visit and, once the service worker keeps the site, a second one in a new tab.
-async function twoVisits(browser, served) {
-    const first = await visit(browser, served.origin, served.counter, {keep: true});
-    const second = await visit(browser, served.origin, served.counter, {context: first.context});
+// V8's compiling, and Blink's events of compiled code kept (v8.wasm.cachedModule) and read back
+// (v8.wasm.moduleCacheHit), which only the second category records.
+const traceCategories = ['v8.wasm', 'disabled-by-default-devtools.timeline'];
+const keptOpen = 8;  // seconds
+
+// A first visit whose window stays open a while and, once the service worker keeps the site, a
+// second one in a new tab. With `trace`, the files that traces of the two are written to.
+async function twoVisits(browser, served, trace) {
+    const first = await visit(browser, served.origin, served.counter,
+                              {keep: true, open: keptOpen, trace: trace?.[0]});
+    const second = await visit(browser, served.origin, served.counter,
+                               {context: first.context, trace: trace?.[1]});
     return [first.frame, second.frame];
+}
+
+// How often a trace shows the compiled program kept and read back, and V8's lazy compiling on
+// the page's thread, in milliseconds.
+function compiledCode(file) {
+    const events = JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents;
+    const count = name => events.filter(event => event.name === name).length;
+    const lazy = events.filter(event => event.name === 'wasm.CompileLazy')
+                     .reduce((sum, event) => sum + (event.dur ?? 0), 0) / 1000;
+    return {kept: count('v8.wasm.cachedModule'), read: count('v8.wasm.moduleCacheHit'), lazy};
 }
 
 // The processor time, in milliseconds, that the browser's processes have taken so far.
@@ -198,6 +228,12 @@ for (let i = 0; i < runs; ++i) {
     visits.first.push(a);
     visits.second.push(b);
 }
+// One pair more, traced and not counted: whether the browser kept the compiled program.
+const traces = ['first', 'second'].map(name => path.join(fs.mkdtempSync('/tmp/first-frame-'),
+                                                         `${name}.json`));
+await twoVisits(browser, ours, traces);
+const traced = traces.map(compiledCode);
+traces.forEach(file => fs.rmSync(path.dirname(file), {recursive: true}));
 // The middle of the main window's field L, from its client area's bottom left corner (the client
 // area is 488 pixels high under the menu bar), and of the baseline's one field.
 const idleSeconds = 10;
@@ -234,6 +270,10 @@ line('second visit, first frame', two / one, 'first visit', '<= 0.70', two / one
      `median of ${runs}: ${two.toFixed(0)} ms against ${one.toFixed(0)} ms (first ` +
      `${visits.first.map(t => t.toFixed(0)).join(' ')}; second ` +
      `${visits.second.map(t => t.toFixed(0)).join(' ')})`);
+console.log(`${''.padEnd(34)} the first visit open ${keptOpen} s after its first frame; traced ` +
+            `once more: the compiled program kept ${traced[0].kept} times at the first visit, ` +
+            `read back ${traced[1].read} times at the second; lazy compiling ` +
+            `${traced[0].lazy.toFixed(0)} and ${traced[1].lazy.toFixed(0)} ms`);
 const percent = share => `${(share * 100).toFixed(1)} %`;
 line('idle, caret blinking', idle.oursCaret / idle.caret, 'one-label page, field', '<= 1.50',
      idle.oursCaret / idle.caret <= 1.50,
