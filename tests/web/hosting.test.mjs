@@ -265,17 +265,24 @@ const encodings = [
     {accepted: '', copy: null, encoding: undefined},
 ];
 
-// Every file of the page at both addresses, asked for with brotli, gzip and neither: its type,
-// the copy it should be, decoded to the file itself, Vary and Cache-Control.
+// The version's digest, which the page puts after each file's name (page.js?v=DIGEST).
+const digestOf = folder => /page\.js\?v=([0-9a-f]+)"/
+                               .exec(readFileSync(join(folder, 'index.html'), 'utf8'))[1];
+
+// Every file of the page at both addresses, asked for with brotli, gzip and neither, by its name
+// (a licence opened from its link) and under the version's address, as the page asks for it: its
+// type, the copy it should be, decoded to the file itself, Vary and Cache-Control.
 async function checkHeaders(server) {
     for (const [place, base] of [['root', '/'], ['sub', subPath]]) {
         const folder = folders[place];
-        for (const name of pageFiles(folder)) {
+        const search = `?v=${digestOf(folder)}`;
+        for (const [name, address] of pageFiles(folder).flatMap(
+                 name => name ? [[name, name], [name, name + search]] : [[name, name]])) {
             const file = join(folder, name || 'index.html');
             const packed = existsSync(`${file}.br`);
             for (const {accepted, copy, encoding} of encodings) {
-                const what = `${base}${name} (Accept-Encoding: ${accepted})`;
-                const response = await get(server.ports[place], base + name, accepted);
+                const what = `${base}${address} (Accept-Encoding: ${accepted})`;
+                const response = await get(server.ports[place], base + address, accepted);
                 assert.equal(response.status, 200, what);
                 const [type, ...parameters] = response.headers['content-type'].split(';');
                 const expected = types[extname(name || 'index.html')];
