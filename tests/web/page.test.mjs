@@ -337,10 +337,11 @@ test('the page says the program has ended when its window is closed', async () =
         // The close button at the right end of the title bar.
         await program.page.mouse.click(main.titleBar.left + main.titleBar.width - 10,
                                        main.titleBar.top + main.titleBar.height / 2);
-        await program.waitForWindows(0, 2000);
+        // Up to 10 s each: Firefox on two busy cores has taken more than 2 s to end the program.
+        await program.waitForWindows(0, 10000);
         const status = await program.page.waitForFunction(
             () => document.getElementById('loading').style.display !== 'none' &&
-                  document.getElementById('status').textContent, {timeout: 2000});
+                  document.getElementById('status').textContent, {timeout: 10000});
         assert.equal(await status.jsonValue(),
                      'Программа закрыта. Обновите страницу, чтобы начать заново.');
     } finally {
