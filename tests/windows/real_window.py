@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import desktop  # noqa: E402
 from about_window_manager import (  # noqa: E402
     Screen, WindowMessages, centring_error, check_neither_window_enlarged,
-    check_raised_main_stays_below, ok_corner_box, ok_press_seen)
+    check_raised_main_stays_below, ok_corner_box, ok_press_seen, on_top_and_active, wait_until)
 from desktop import check  # noqa: E402
 
 MAIN_TITLE = "Демонстрация измерения вязкости жидкости методом Стокса"
@@ -210,16 +210,8 @@ def open_about(d, main_window, menu):
     return windows_titled(d, ABOUT_TITLE)[0]
 
 
-def wait_until(d, condition, timeout):
-    try:
-        d.wait_for(condition, timeout)
-        return True
-    except desktop.Failure:
-        return False
-
-
 def wait_above_and_active(d, about, timeout=5):
-    return wait_until(d, lambda: d.stacking()[-1:] == [about] and d.active() == about, timeout)
+    return wait_until(d, lambda: on_top_and_active(d, about), timeout)
 
 
 def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
