@@ -200,6 +200,63 @@ std::string withExponent(const Written& number, const std::string& digits,
     return text + power;
 }
 
+// The shortest form of `number` with the most significant digits that fit, and how many digits it
+// shows; nothing where not even one digit fits.
+struct Shortened {
+    std::string text;
+    std::int64_t digits = 0;
+};
+
+std::optional<Shortened> mostDigitsThatFit(const Written& number, const std::string& digits,
+                                           std::string_view separator,
+                                           const std::function<bool(std::string_view)>& fits) {
+    // The most decimals that fit without an exponent, beginning with the fewest that still show
+    // a significant digit; each more decimal is one more digit.
+    std::optional<std::string> plain;
+    std::int64_t plainDigits = 0;
+    if (!number.hasExponent) {
+        const std::int64_t fewest =
+            digits.empty() ? 0 : std::max<std::int64_t>(0, -number.exponent);
+        const auto most = static_cast<std::int64_t>(number.fractionDigits);
+        for (std::int64_t decimals = fewest; decimals <= most; ++decimals) {
+            std::string shown = withoutExponent(number, digits, separator, decimals);
+            if (!fits(shown)) {
+                break;
+            }
+            plain = std::move(shown);
+            plainDigits = number.exponent + 1 + decimals;
+        }
+    }
+    // The most significant digits that fit with an exponent.
+    std::optional<std::string> scientific;
+    std::int64_t scientificDigits = 0;
+    if (digits.empty()) {
+        if (number.hasExponent) {
+            std::string shown = std::string(number.sign) + '0';
+            shown += number.writtenExponent;
+            if (fits(shown)) {
+                scientific = std::move(shown);
+            }
+        }
+    } else if (!plain || plainDigits < static_cast<std::int64_t>(digits.size())) {
+        for (std::size_t count = 1; count <= digits.size(); ++count) {
+            std::string shown = withExponent(number, digits, separator, count);
+            if (!fits(shown)) {
+                break;
+            }
+            scientific = std::move(shown);
+            scientificDigits = static_cast<std::int64_t>(count);
+        }
+    }
+    if (plain && (!scientific || plainDigits >= scientificDigits)) {
+        return Shortened{std::move(*plain), plainDigits};
+    }
+    if (scientific) {
+        return Shortened{std::move(*scientific), scientificDigits};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> shortenedNumber(std::string_view text, std::string_view decimalSeparator,
@@ -224,49 +281,19 @@ std::optional<std::string> shortenedNumber(std::string_view text, std::string_vi
         }
     }
 
-    // The most decimals that fit without an exponent, beginning with the fewest that still show
-    // a significant digit; each more decimal is one more digit.
-    std::optional<std::string> plain;
-    std::int64_t plainDigits = 0;
-    if (!number->hasExponent) {
-        const std::int64_t fewest =
-            digits.empty() ? 0 : std::max<std::int64_t>(0, -number->exponent);
-        const auto most = static_cast<std::int64_t>(number->fractionDigits);
-        for (std::int64_t decimals = fewest; decimals <= most; ++decimals) {
-            std::string shown = withoutExponent(*number, digits, decimalSeparator, decimals);
-            if (!fits(shown)) {
-                break;
-            }
-            plain = std::move(shown);
-            plainDigits = number->exponent + 1 + decimals;
+    std::optional<Shortened> shown = mostDigitsThatFit(*number, digits, decimalSeparator, fits);
+    // A typed plus sign says nothing of the value: it gives way where its room shows more digits.
+    if (number->sign == "+") {
+        Written unsigned_ = *number;
+        unsigned_.sign = {};
+        std::optional<Shortened> withoutSign =
+            mostDigitsThatFit(unsigned_, digits, decimalSeparator, fits);
+        if (withoutSign && (!shown || withoutSign->digits > shown->digits)) {
+            shown = std::move(withoutSign);
         }
     }
-    // The most significant digits that fit with an exponent.
-    std::optional<std::string> scientific;
-    std::size_t scientificDigits = 0;
-    if (digits.empty()) {
-        if (number->hasExponent) {
-            std::string shown = std::string(number->sign) + '0';
-            shown += number->writtenExponent;
-            if (fits(shown)) {
-                scientific = std::move(shown);
-            }
-        }
-    } else if (!plain || plainDigits < static_cast<std::int64_t>(digits.size())) {
-        for (std::size_t count = 1; count <= digits.size(); ++count) {
-            std::string shown = withExponent(*number, digits, decimalSeparator, count);
-            if (!fits(shown)) {
-                break;
-            }
-            scientific = std::move(shown);
-            scientificDigits = count;
-        }
-    }
-    if (plain && (!scientific || plainDigits >= static_cast<std::int64_t>(scientificDigits))) {
-        return plain;
-    }
-    if (scientific) {
-        return scientific;
+    if (shown) {
+        return std::move(shown->text);
     }
     // No room for a number: a mark that is none, as long as fits.
     std::string mark(1, kNoRoomMark);

@@ -20,9 +20,11 @@ inline constexpr char kNoRoomMark = '#';
 // the most significant digits that fit, keeping its sign, the separator and its notation:
 // without an exponent as long as its whole digits fit ("123450"), else, as a number with an
 // exponent always is, with one digit before the separator and the exponent written as the text
-// writes it ("1.2E+05", "7.8e-08"), whichever shows more digits. Where even one digit does not
-// fit, a run of kNoRoomMark as long as fits (at least one). A text that is not such a number
-// gives nothing: it is a text, and is cut as any text is.
+// writes it ("1.2E+05", "7.8e-08"), whichever shows more digits. A typed plus sign says nothing
+// of the value and gives way where its room shows one more digit ("8E+10" of "+77973600000"
+// where "+8E+10" does not fit). Where even one digit does not fit, a run of kNoRoomMark as long
+// as fits (at least one). A text that is not such a number gives nothing: it is a text, and is
+// cut as any text is.
 std::optional<std::string> shortenedNumber(std::string_view text, std::string_view decimalSeparator,
                                            const std::function<bool(std::string_view)>& fits);
 
