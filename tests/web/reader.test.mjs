@@ -122,9 +122,12 @@ describe('the windows read as on the desktop', () => {
             const read = await mainWindowRead(program);
             assert.deepEqual(read.clientArea.map(brief), tableRows('client area'));
             assert.deepEqual(read.menuBar.map(brief), tableRows('menu bar'));
-            // No picture without a name anywhere on the page (the title bar's icon, its buttons).
+            // No picture without a name anywhere on the page (the title bar's icon, its buttons),
+            // nor a nameless group said before the window (its frame).
             const tree = await program.accessibilityTree();
-            assert.deepEqual(tree.filter(node => node.role === 'image' && node.name === ''), []);
+            assert.deepEqual(tree.filter(node => ['image', 'group'].includes(node.role) &&
+                                                 node.name === ''),
+                             []);
             assert.equal(tree.filter(node => node.role === 'button' && node.name === 'Закрыть')
                              .length, 1, 'the title bar\'s close button is named');
         } finally {
