@@ -306,10 +306,18 @@ test('each label\'s mirror follows its text and stays on the label', async () =>
             return read;
         };
         await check('at first', {'Время падения, с': '', 'Секундомер': '00:00'});
+        // Each mirror is placed from its label whenever the text changes, not only once: moved
+        // off by hand, the ones whose text Start changes are back on their labels after it.
+        await program.page.evaluate(() => {
+            const root = document.querySelector('#screen > div').shadowRoot;
+            for (const label of root.querySelectorAll('label[aria-description]')) {
+                Object.assign(label.style, {left: '0px', top: '0px', width: '1px'});
+            }
+        });
         await program.clickBox(boxes.k1);
         await program.waitForReading('Секундомер', text => text >= '00:02', 5000);
         await check('after Start', {'Время падения, с': '15,8322801211118',
-                                    'Вязкость, Па·с': '1,393'});
+                                    'Вязкость, Па·с': '1,393', 'Расстояние между метками, м': '1'});
         await program.clickBox(boxes.k2);
         await program.waitForReading('Секундомер', text => text === '00:00', 2000);
         await check('after Сброс', {'Время падения, с': '0'});
