@@ -70,12 +70,15 @@ function checkInside(where, {contents, controls}) {
     }
 }
 
-// A press through the tree, as a screen reader's: a click on the control's mirror.
+// A press through the tree, as a screen reader's: a click on the button of that name that the
+// tree has, the control's mirror or, for the focused one, the focus field standing for it.
 function pressMirror(program, name) {
     return program.page.evaluate(name => {
         const root = document.querySelector('#screen > div').shadowRoot;
-        const found = Array.from(root.querySelectorAll('.qt-window-a11y-container button'))
-                          .filter(e => e.textContent === name);
+        const found = Array.from(root.querySelectorAll(
+                                     '.qt-window-a11y-container :is(button, [role="button"])'))
+                          .filter(e => e.getAttribute('aria-hidden') !== 'true' &&
+                                       (e.getAttribute('aria-label') ?? e.textContent) === name);
         if (found.length !== 1) {
             throw new Error(`${found.length} buttons "${name}"`);
         }
