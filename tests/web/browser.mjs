@@ -183,8 +183,7 @@ export class Program {
     }
 
     // The controls with `role` that a screen reader reads in the window whose own node is
-    // `window` ({role, name}, as windowRead takes them), in the order offered. A control is looked
-    // up in its window: the browser's focus field, after the windows, repeats the focused one.
+    // `window` ({role, name}, as windowRead takes them), in the order offered.
     async controls(window, role) {
         return (await this.windowRead(window.role, window.name)).filter(node => node.role === role);
     }

@@ -103,8 +103,7 @@ describe('the start state', () => {
          {skip: needsDevTools('accessibility tree')}, async () => {
         assert.ok(!(await program.accessibilityTree())
                        .some(node => node.name === 'Enable Screen Reader'));
-        // The window's own nodes: the focused control is heard a second time where the
-        // browser's focus is (tests/web/reader.test.mjs).
+        // The window's own nodes, the focused control among them (tests/web/reader.test.mjs).
         const tree = await program.windowRead('region', mainCaption);
         await program.node('region', mainCaption);
         const rows = [

@@ -70,12 +70,15 @@ function checkInside(where, {contents, controls}) {
     }
 }
 
-// A press through the tree, as a screen reader's: a click on the control's mirror.
+// A press through the tree, as a screen reader's: a click on the button of that name that the
+// tree has, the control's mirror or, for the focused one, the focus field standing for it.
 function pressMirror(program, name) {
     return program.page.evaluate(name => {
         const root = document.querySelector('#screen > div').shadowRoot;
-        const found = Array.from(root.querySelectorAll('.qt-window-a11y-container button'))
-                          .filter(e => e.textContent === name);
+        const found = Array.from(root.querySelectorAll(
+                                     '.qt-window-a11y-container :is(button, [role="button"])'))
+                          .filter(e => e.getAttribute('aria-hidden') !== 'true' &&
+                                       (e.getAttribute('aria-label') ?? e.textContent) === name);
         if (found.length !== 1) {
             throw new Error(`${found.length} buttons "${name}"`);
         }
@@ -122,9 +125,12 @@ describe('the windows read as on the desktop', () => {
             const read = await mainWindowRead(program);
             assert.deepEqual(read.clientArea.map(brief), tableRows('client area'));
             assert.deepEqual(read.menuBar.map(brief), tableRows('menu bar'));
-            // No picture without a name anywhere on the page (the title bar's icon, its buttons).
+            // No picture without a name anywhere on the page (the title bar's icon, its buttons),
+            // nor a nameless group said before the window (its frame).
             const tree = await program.accessibilityTree();
-            assert.deepEqual(tree.filter(node => node.role === 'image' && node.name === ''), []);
+            assert.deepEqual(tree.filter(node => ['image', 'group'].includes(node.role) &&
+                                                 node.name === ''),
+                             []);
             assert.equal(tree.filter(node => node.role === 'button' && node.name === 'Закрыть')
                              .length, 1, 'the title bar\'s close button is named');
         } finally {
@@ -178,7 +184,13 @@ describe('the windows read as on the desktop', () => {
 
                  await pressMirror(program, 'OK');
                  await program.waitForWindows(1, 3000);
+                 // The focus back in the main window, on a control heard once.
+                 const again = await focusSettled(program, node => node.role !== 'dialog');
+                 assert.equal((await program.accessibilityTree())
+                                  .filter(node => node.role === again.role &&
+                                                  node.name === again.name).length, 1);
                  const back = await mainWindowRead(program);
+                 assert.equal(back.all.filter(node => node.focused).length, 1);
                  assert.equal(back.all.find(node => node.name === 'Сброс').disabled, false);
                  assert.equal(back.all.find(node => node.name === '?').disabled, false);
                  await pressMirror(program, 'Сброс');
@@ -189,11 +201,61 @@ describe('the windows read as on the desktop', () => {
          });
 });
 
+// The boxes of the labels that show the store's values, by their description, in client
+// pixels, as the window's design places them.
+function storeLabelBoxes() {
+    const design = readFileSync(join(sourceDir, 'ui', 'form1_design.h'), 'utf8');
+    const row = new RegExp(String.raw`storeLabel\(&Form1::\w+, \{(\d+), (\d+), (\d+), (\d+)\}, ` +
+                           String.raw`LabelNumbers::\w+,\s*"([^"]+)"`, 'g');
+    return Object.fromEntries(Array.from(design.matchAll(row), match => {
+        const [left, top, width, height] = match.slice(1, 5).map(Number).map(twips => twips / 15);
+        return [match[5], {left, top, width, height}];
+    }));
+}
+
+// The label mirrors of the main window by their description, each with its text and its box in
+// client pixels.
+async function labelMirrors(program) {
+    const origin = await program.clientOrigin();
+    const found = await program.page.evaluate(caption => {
+        const root = document.querySelector('#screen > div').shadowRoot;
+        const container = root.querySelector(
+            `.qt-window-a11y-container[aria-label="${caption}"]`);
+        return Array.from(container.querySelectorAll('label[aria-description]'))
+            .filter(e => e.getAttribute('aria-description') !== '')
+            .map(e => {
+                const r = e.getBoundingClientRect();
+                return [e.getAttribute('aria-description'),
+                        {text: e.textContent, left: r.left, top: r.top, width: r.width,
+                         height: r.height}];
+            });
+    }, mainCaption);
+    return Object.fromEntries(found.map(([description, {text, left, top, width, height}]) => [
+        description, {text, box: {left: left - origin.x, top: top - origin.y, width, height}},
+    ]));
+}
+
+// The focused control as a screen reader finds it, `expected` ({role, name, value}): once on the
+// whole page, in its own place among the main window's controls (the table's order), focused
+// and taking input. The hidden field that has the browser's focus stands in for it there.
+async function heardOnceInPlace(program, expected) {
+    const {role, name, value, disabled} = await program.focused();
+    assert.deepEqual({role, name, value, disabled}, {...expected, disabled: false});
+    const tree = await program.accessibilityTree();
+    assert.equal(tree.filter(node => node.role === role && node.name === name).length, 1,
+                 `${role} "${name}" once on the page`);
+    const read = await mainWindowRead(program);
+    assert.deepEqual(read.clientArea.map(brief), tableRows('client area'));
+    assert.deepEqual(read.all.filter(node => node.focused).map(({role, name}) => ({role, name})),
+                     [{role, name}], 'the focused node is among the window\'s controls');
+}
+
 // The keyboard's way through the window, as a screen reader hears it after every Tab: the
-// focused node is the control itself, with its own name, role and value.
+// focused node is the control itself, with its own name, role and value, heard once.
 test('after every Tab the focus is on the control with its name, role and value', async () => {
     const program = await openPage(browser, server.url);
     try {
+        await heardOnceInPlace(program, {role: 'button', name: 'Старт', value: undefined});
         const order = [
             {role: 'textbox', name: 'Диаметр дробинки, измерение 1, м', value: '0.004'},
             {role: 'textbox', name: 'Диаметр дробинки, измерение 3, м', value: '0.004'},
@@ -206,8 +268,7 @@ test('after every Tab the focus is on the control with its name, role and value'
         ];
         for (const expected of order) {
             await program.press('Tab');
-            const {role, name, value, disabled} = await program.focused();
-            assert.deepEqual({role, name, value, disabled}, {...expected, disabled: false});
+            await heardOnceInPlace(program, expected);
         }
         // What is typed is heard as the value, once the program has taken it; in a combo box
         // too, whose name is its text.
@@ -221,6 +282,48 @@ test('after every Tab the focus is on the control with its name, role and value'
         await program.type('Олово');
         const combo = await focusSettled(program, node => node.name === 'Олово');
         assert.deepEqual([combo.role, combo.name, combo.value], ['combobox', 'Олово', 'Олово']);
+    } finally {
+        await program.close();
+    }
+});
+
+// A label's mirror is where the label is, after every change of its text: the results, the
+// distance mark and the stopwatch's reading through a run and a reset.
+test('each label\'s mirror follows its text and stays on the label', async () => {
+    const program = await openPage(browser, server.url);
+    try {
+        const design = storeLabelBoxes();
+        assert.deepEqual(Object.keys(design).sort(),
+                         ['Время падения, с', 'Вязкость, Па·с', 'Расстояние между метками, м']);
+        const first = await labelMirrors(program);
+        const check = async (when, texts) => {
+            const read = await labelMirrors(program);
+            for (const [description, box] of Object.entries(design)) {
+                assert.deepEqual(read[description].box, box, `${when}: "${description}"`);
+            }
+            for (const [description, text] of Object.entries(texts)) {
+                assert.equal(read[description].text, text, `${when}: "${description}"`);
+            }
+            // The stopwatch's reading covers its digits, which are all of one width.
+            assert.deepEqual(read['Секундомер'].box, first['Секундомер'].box, when);
+            return read;
+        };
+        await check('at first', {'Время падения, с': '', 'Секундомер': '00:00'});
+        // Each mirror is placed from its label whenever the text changes, not only once: moved
+        // off by hand, the ones whose text Start changes are back on their labels after it.
+        await program.page.evaluate(() => {
+            const root = document.querySelector('#screen > div').shadowRoot;
+            for (const label of root.querySelectorAll('label[aria-description]')) {
+                Object.assign(label.style, {left: '0px', top: '0px', width: '1px'});
+            }
+        });
+        await program.clickBox(boxes.k1);
+        await program.waitForReading('Секундомер', text => text >= '00:02', 5000);
+        await check('after Start', {'Время падения, с': '15,8322801211118',
+                                    'Вязкость, Па·с': '1,393', 'Расстояние между метками, м': '1'});
+        await program.clickBox(boxes.k2);
+        await program.waitForReading('Секундомер', text => text === '00:00', 2000);
+        await check('after Сброс', {'Время падения, с': '0'});
     } finally {
         await program.close();
     }
@@ -268,6 +371,11 @@ test('a message box is an alert dialog over its window, said at once, its window
                               {live: 'assertive', text: noViscosity});
              const focused = await program.focused();
              assert.deepEqual([focused.role, focused.name], ['button', 'OK']);
+             assert.deepEqual(box.filter(node => node.focused).map(node => node.name), ['OK'],
+                              'the focused OK is the box\'s own, heard once');
+             assert.equal((await program.accessibilityTree())
+                              .filter(node => node.role === 'button' && node.name === 'OK').length,
+                          1);
              checkInside('the message box', await mirrorBoxes(program, 'alertdialog'));
 
              const main = await mainWindowRead(program);
@@ -277,6 +385,21 @@ test('a message box is an alert dialog over its window, said at once, its window
              await program.waitForWindows(1, 3000);
              const back = await mainWindowRead(program);
              assert.equal(back.all.find(node => node.name === 'Сброс').disabled, false);
+             // The focus back in the main window, heard once there; the keys reach the window
+             // still: Tab takes the focus on to the next control.
+             const focusedInMain = async () => {
+                 const nodes = (await mainWindowRead(program)).all.filter(node => node.focused);
+                 assert.equal(nodes.length, 1, 'one focused node in the main window');
+                 const tree = await program.accessibilityTree();
+                 assert.equal(tree.filter(node => node.role === nodes[0].role &&
+                                                  node.name === nodes[0].name).length, 1);
+                 return nodes[0].name;
+             };
+             await focusSettled(program, node => node.role !== 'button' || node.name !== 'OK');
+             const closedOn = await focusedInMain();
+             await program.press('Tab');
+             await focusSettled(program, node => node.name !== closedOn);
+             assert.notEqual(await focusedInMain(), closedOn, 'Tab moves the focus on');
          } finally {
              await program.close();
          }
