@@ -7,9 +7,10 @@ active, and so does a raise of the main window from outside; About rolled up to 
 unrolled by the first click on the main window; the pressed OK reaches the screen before About
 closes; About minimised by the window manager comes back when the main window is
 brought back; About's X window destroyed by another client frees the main window, so that "?" opens
-a new one; neither window stays maximised or full screen, nor moves when asked to; closing the main
-window ends the program, and so does its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with
-Wine's own font names) the client area is 942 wide and the texts are drawn in a sans-serif face.
+a new one; neither window stays maximised or full screen, nor moves when asked to, and both move
+where the user drags them; closing the main window ends the program, and so does its X window
+destroyed. At 150 % (a prefix whose LogPixels is 144, with Wine's own font names) the client area
+is 942 wide and the texts are drawn in a sans-serif face.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
@@ -262,6 +263,42 @@ def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
           "a click on «Старт» leaves About unrolled, above and active")
 
 
+def drag(d, window, grip, offset, alt=False):
+    """Drags the window by a point of its frame (grip, from the frame's top left) in five steps
+    of a fifth of the offset, as a hand on the mouse does; with Alt held, openbox's move by any
+    point of the window."""
+    x, y, _, _ = d.frame_geometry(window)
+    d.xdotool("mousemove", x + grip[0], y + grip[1], *(["keydown", "alt"] if alt else []),
+              "mousedown", "1")
+    for step in range(1, 6):
+        d.xdotool("mousemove", x + grip[0] + offset[0] * step // 5,
+                  y + grip[1] + offset[1] * step // 5)
+        time.sleep(0.05)
+    d.xdotool("mouseup", "1", *(["keyup", "alt"] if alt else []))
+
+
+def check_dragged_windows_stay(d, main_window, about):
+    """A window dragged by the user stays where it is put: the program takes a window put full
+    screen back to its place, and under Wine it knows the full screen only by the move, so a move
+    of the user's must not be taken for one. Each drag is undone by the next."""
+    cases = [("the main window", main_window, "by its title bar", False, (-40, 30)),
+             ("the main window", main_window, "with Alt", True, (40, -30)),
+             ("About", about, "by its title bar", False, (-40, 30)),
+             ("About", about, "with Alt", True, (40, -30))]
+    for name, window, how, alt, offset in cases:
+        before = d.frame_geometry(window)
+        width = before[2]
+        grip = (60, 100) if alt else (width // 3, 8)
+        drag(d, window, grip, offset, alt)
+        expected = (before[0] + offset[0], before[1] + offset[1]) + before[2:]
+        wait_until(d, lambda: d.frame_geometry(window) == expected, 3)
+        time.sleep(0.5)
+        check(d.frame_geometry(window) == expected and
+              not d.state(window) & {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT"},
+              "%s dragged %s by %s stays at %s: %s, state %s"
+              % (name, how, offset, expected, d.frame_geometry(window), d.state(window)))
+
+
 def run(d, wine_run, prefix, program):
     shot = os.path.join(prefix, "screen.png")
     started, main_window, menu = start_main(d, wine_run, prefix, program)
@@ -351,12 +388,15 @@ def run(d, wine_run, prefix, program):
         wait_above_and_active(d, again[0])
         click_ok(d, again[0])
 
-    # Neither window can be maximised, nor the main window by a double click. Put full screen by
-    # openbox, a window under Wine stays so: Wine tells the program of nothing but a move.
+    # Neither window can be maximised or put full screen, nor the main window maximised by a double
+    # click, and both still move where the user drags them. Wine tells the program of a full
+    # screen by nothing but a move: without the program's own check both windows stayed full
+    # screen.
     about = open_about(d, main_window, menu)
     wait_above_and_active(d, about)
+    check_dragged_windows_stay(d, main_window, about)
     check_neither_window_enlarged(d, main_window, about, WindowMessages(),
-                                  lambda: bool(windows_titled(d, ABOUT_TITLE)), ["maximised"])
+                                  lambda: bool(windows_titled(d, ABOUT_TITLE)))
 
     WindowMessages().send(main_window)
     status = started.wait(30)
