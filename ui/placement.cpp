@@ -108,7 +108,10 @@ class NormalStateKeeping : public QObject {
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
 #ifdef Q_OS_WIN
-        if (runsUnderWine() && event->type() == QEvent::Move) {
+        // Qt may tell of a move by a resize or a show alone: openbox's placement of the main
+        // window reached it with the resize that makes room for the menu bar.
+        if (runsUnderWine() && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                event->type() == QEvent::Show)) {
             keepPlaceUnderWine();
         }
 #endif

@@ -426,11 +426,17 @@ def run(d, wine_run, prefix, program):
     # click, and both still move where the user drags them. Wine tells the program of a full
     # screen by nothing but a move: without the program's own check both windows stayed full
     # screen.
+    # First where openbox placed them, then after a drag, since the program knows where a window
+    # stands only by the moves it hears of.
+    about = open_about(d, main_window, menu)
+    wait_above_and_active(d, about)
+    check_neither_window_enlarged(d, main_window, about, WindowMessages(),
+                                  lambda: bool(windows_titled(d, ABOUT_TITLE)))
     about = open_about(d, main_window, menu)
     wait_above_and_active(d, about)
     check_dragged_windows_stay(d, main_window, about)
     check_neither_window_enlarged(d, main_window, about, WindowMessages(),
-                                  lambda: bool(windows_titled(d, ABOUT_TITLE)))
+                                  lambda: bool(windows_titled(d, ABOUT_TITLE)), ["full screen"])
 
     WindowMessages().send(main_window)
     status = started.wait(30)
