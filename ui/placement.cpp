@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -87,6 +88,15 @@ class FrameCentring : public QObject {
 // full screen: neither window can be resized, yet a window manager may do either all the same
 // (openbox puts a fixed-size window full screen on request, and some window managers ignore the
 // size hints altogether). It is undone once Qt has handled the change.
+//
+// Under Wine the window never hears of a full screen: Wine passes on only the move that comes
+// with it. The window keeps its size (it has a fixed one), and the X window manager puts its
+// client area on a corner of the screen, the frame gone, so that the Windows frame around it
+// stands out of the screen above and to the left. Wine itself keeps the X window's state, and
+// tells the window manager again which state the window's rectangle calls for whenever the
+// program places the window: put back where it stood, the window is not full screen any more.
+// A move by the user (by the title bar, or with Alt and a drag anywhere on the window) keeps the
+// title bar on the screen or would have to land on that very pixel, so it stays where it was put.
 class NormalStateKeeping : public QObject {
     Q_OBJECT
 
@@ -97,6 +107,14 @@ class NormalStateKeeping : public QObject {
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+#ifdef Q_OS_WIN
+        // Qt may tell of a move by a resize or a show alone: openbox's placement of the main
+        // window reached it with the resize that makes room for the menu bar.
+        if (runsUnderWine() && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                event->type() == QEvent::Show)) {
+            keepPlaceUnderWine();
+        }
+#endif
         if (event->type() == QEvent::WindowStateChange && enlarged()) {
             QMetaObject::invokeMethod(
                 this,
@@ -116,7 +134,42 @@ class NormalStateKeeping : public QObject {
         return (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     }
 
+#ifdef Q_OS_WIN
+    // Whether the client area stands on the top left corner of a screen with the frame sticking
+    // out of it: how Wine passes on a full screen.
+    bool putOnCornerOfScreen() const {
+        const QPoint corner = window_.geometry().topLeft();
+        const QScreen* screen = QGuiApplication::screenAt(corner);
+        return screen != nullptr && screen->geometry().topLeft() == corner &&
+               window_.frameGeometry().top() < corner.y();
+    }
+
+    void keepPlaceUnderWine() {
+        if (!putOnCornerOfScreen()) {
+            normalPlace_ = window_.geometry();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!putOnCornerOfScreen()) {
+                    return;
+                }
+                if (normalPlace_.isValid()) {
+                    window_.setGeometry(normalPlace_);
+                } else {
+                    centreOnScreen(window_);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+#endif
+
     QWidget& window_;
+#ifdef Q_OS_WIN
+    // Under Wine: where the window stood before the window manager put it full screen.
+    QRect normalPlace_;
+#endif
 };
 
 }  // namespace

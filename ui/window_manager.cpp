@@ -130,19 +130,33 @@ void unroll(QWidget& window) {
     xcb_flush(x);
 }
 
+void passRollUpOn(QWidget& /*window*/) {}
+
 #elif defined(Q_OS_WIN)
 void askForTitleBarWithoutButtons(QWidget& /*window*/) {}
 
+void passRollUpOn(QWidget& window) {
+    // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
+    if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows")) {
+        return;
+    }
+    const auto id = reinterpret_cast<HWND>(window.winId());
+    SetWindowLongPtrW(id, GWL_STYLE, GetWindowLongPtrW(id, GWL_STYLE) | WS_MINIMIZEBOX);
+    // Windows reads a window's style anew only when told that its frame has changed.
+    SetWindowPos(id, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void unroll(QWidget& window) {
     // Under Wine the X window manager may have rolled the window up, and Wine tells the program
-    // nothing of it: it sees the X window's WM_STATE become Iconic and, the window having no
-    // minimise box, takes no notice, nor does it pass on a request to unroll (its own map of a
-    // window that is only rolled up is ignored). The one way back is to have the X window mapped
+    // of it at most as a minimise (for a window with a minimise box: passRollUpOn above), nor
+    // does it pass on a request to unroll: its own map of a window that is only rolled up, as
+    // when it restores a minimised one, is ignored. The one way back is to have the X window mapped
     // afresh, which the window manager frames unrolled: the window is hidden and shown again in
     // Windows' terms alone, in place and without activation, so that Qt still takes it for shown
     // and the window it blocks stays blocked (the main window, disabled by Windows' modality,
-    // stays disabled). It may show as a flicker, so only a press on the blocked main window asks
-    // for it. On Windows itself no window is rolled up.
+    // stays disabled). It may show as a flicker, so only a press on the blocked main window or a
+    // roll-up passed on as a minimise asks for it. On Windows itself no window is rolled up.
     // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
     if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows") ||
         window.internalWinId() == 0) {
@@ -158,6 +172,7 @@ void unroll(QWidget& window) {
 }
 #else
 void askForTitleBarWithoutButtons(QWidget& /*window*/) {}
+void passRollUpOn(QWidget& /*window*/) {}
 void unroll(QWidget& /*window*/) {}
 #endif
 

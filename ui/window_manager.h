@@ -16,6 +16,14 @@ namespace ui {
 // button only; the other window managers are left the dialog Qt made.
 void askForTitleBarWithoutButtons(QWidget& window);
 
+// Under Wine, before `window` is first shown: has Wine pass the X window manager's roll-up of the
+// window on to the program. openbox marks a rolled-up window Iconic in its WM_STATE, and Wine
+// minimises a window for that, but only one with a minimise box: so the window gets one in
+// Windows' terms alone, where Qt, and so the rest of the program, does not see it. Wine does not
+// draw the box (the X window manager draws the frame), and without a system menu Windows shows
+// none either. On Windows itself, and elsewhere, it does nothing.
+void passRollUpOn(QWidget& window);
+
 // Unrolls `window` if the window manager has rolled it up to its title bar (shaded it, as openbox
 // does on a turn of the mouse wheel over the title bar), where a rolled-up window shows nothing
 // of itself and takes no click. Under Wine, which tells the program nothing of a roll-up, the

@@ -3,13 +3,14 @@
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
 border too. While About is open a click on the main window and its close leave About above it and
-active, and so does a raise of the main window from outside; About rolled up to its title bar is
-unrolled by the first click on the main window; the pressed OK reaches the screen before About
-closes; About minimised by the window manager comes back when the main window is
-brought back; About's X window destroyed by another client frees the main window, so that "?" opens
-a new one; neither window stays maximised or full screen, nor moves when asked to; closing the main
-window ends the program, and so does its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with
-Wine's own font names) the client area is 942 wide and the texts are drawn in a sans-serif face.
+active, and so does a raise of the main window from outside; About rolled up to its title bar
+comes back at once; the pressed OK reaches the screen before About closes; About or the main
+window minimised by the window manager takes the other with it, and both come back when the main
+window is brought back; About's X window destroyed by another client frees the main window, so
+that "?" opens a new one; neither window stays maximised or full screen, nor moves when asked to,
+and both move where the user drags them; closing the main window ends the program, and so does
+its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with Wine's own font names) the client area
+is 942 wide and the texts are drawn in a sans-serif face.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
@@ -214,12 +215,28 @@ def wait_above_and_active(d, about, timeout=5):
     return wait_until(d, lambda: on_top_and_active(d, about), timeout)
 
 
+def states_while(d, window, action, settle=0.5):
+    """Every state the window's _NET_WM_STATE went through while `action` ran and `settle`
+    seconds after it (xprop -spy prints the property at each change), however briefly."""
+    spy = subprocess.Popen(["xprop", "-spy", "-id", str(window), "_NET_WM_STATE"],
+                           stdout=subprocess.PIPE, text=True)
+    try:
+        time.sleep(0.2)
+        action()
+        time.sleep(settle)
+    finally:
+        spy.terminate()
+    return spy.communicate()[0]
+
+
 def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
     """About rolled up to its title bar, by openbox's own gesture (the mouse wheel over the title
-    bar) or by a pager (_NET_WM_STATE_SHADED), is unrolled by the first click on the main window, in its place, above it and active, its
-    OK back on the screen, while the main window still takes no input; a click with About not
-    rolled up leaves About as it was. Wine tells the program nothing of the roll-up: without the
-    program's own unrolling About stayed rolled up through 3 clicks of 3."""
+    bar) or by a pager (_NET_WM_STATE_SHADED), comes back at once, and at the latest at the first
+    click on the main window, in the window or on its title bar (openbox's frame): in its place,
+    above the main window and active, its OK back on the screen, while the main window still
+    takes no input; a click with About not rolled up leaves About as it was. Wine tells the
+    program of a roll-up only as a minimise, and only of a window with a minimise box: without
+    About's, About stayed rolled up through every click on the main window's title bar."""
     place = d.client_geometry(about)
     screen = Screen()
     ok_box = ok_corner_box(d, about)
@@ -228,29 +245,36 @@ def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
         x, y, width, _ = d.frame_geometry(about)
         d.xdotool("mousemove", x + width // 2, y + 8, "click", "4")
 
+    def in_window():
+        d.xdotool("mousemove", "--window", main_window, BESIDE_ABOUT[0], BESIDE_ABOUT[1],
+                  "click", "1")
+
+    def on_title_bar():
+        x, y, _, _ = d.frame_geometry(main_window)
+        d.xdotool("mousemove", x + 40, y + 8, "click", "1")
+
     cases = [("not rolled up", None),
              ("rolled up by the mouse wheel over its title bar", by_wheel),
              ("rolled up by a pager",
               lambda: WindowMessages().change_state(about, True, "_NET_WM_STATE_SHADED"))]
+    clicks = [("in the main window", in_window), ("on the main window's title bar", on_title_bar)]
     for name, roll_up in cases:
-        for attempt in range(3):
-            if roll_up:
-                roll_up()
-                if not check(wait_until(d, lambda: "_NET_WM_STATE_SHADED" in d.state(about), 3),
-                             "openbox rolls About up, %s (state %s)" % (name, d.state(about))):
+        for where, click in clicks:
+            for attempt in range(2):
+                what = "About %s, click %d %s" % (name, attempt + 1, where)
+                if roll_up and not check("_NET_WM_STATE_SHADED" in states_while(d, about, roll_up),
+                                         "%s: openbox rolls About up" % what):
                     continue
-            what = "About %s, click %d on the main window" % (name, attempt + 1)
-            d.xdotool("mousemove", "--window", main_window, BESIDE_ABOUT[0], BESIDE_ABOUT[1],
-                      "click", "1")
-            check(wait_until(d, lambda: "_NET_WM_STATE_SHADED" not in d.state(about)
-                             and screen.red_corner(*ok_box) == (4, 4), 3),
-                  "%s: About is unrolled with OK on the screen where it was (state %s, OK's "
-                  "corner at %s)" % (what, d.state(about), screen.red_corner(*ok_box)))
-            check(d.client_geometry(about) == place,
-                  "%s: About stays at %s, not %s" % (what, place, d.client_geometry(about)))
-            check(wait_above_and_active(d, about),
-                  "%s: About is above the main window and active (stacking %s, active %s)"
-                  % (what, d.stacking(), d.active()))
+                click()
+                check(wait_until(d, lambda: "_NET_WM_STATE_SHADED" not in d.state(about)
+                                 and screen.red_corner(*ok_box) == (4, 4), 3),
+                      "%s: About is unrolled with OK on the screen where it was (state %s, OK's "
+                      "corner at %s)" % (what, d.state(about), screen.red_corner(*ok_box)))
+                check(d.client_geometry(about) == place,
+                      "%s: About stays at %s, not %s" % (what, place, d.client_geometry(about)))
+                check(wait_above_and_active(d, about),
+                      "%s: About is above the main window and active (stacking %s, active %s)"
+                      % (what, d.stacking(), d.active()))
     shots = os.environ.get("STOKES_SCREENSHOTS")
     if shots:
         d.screenshot(os.path.join(shots, "about-unrolled-wine.png"))
@@ -260,6 +284,42 @@ def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
           "behind the unrolled About a click on «Старт» does nothing")
     check(wait_above_and_active(d, about) and "_NET_WM_STATE_SHADED" not in d.state(about),
           "a click on «Старт» leaves About unrolled, above and active")
+
+
+def drag(d, window, grip, offset, alt=False):
+    """Drags the window by a point of its frame (grip, from the frame's top left) in five steps
+    of a fifth of the offset, as a hand on the mouse does; with Alt held, openbox's move by any
+    point of the window."""
+    x, y, _, _ = d.frame_geometry(window)
+    d.xdotool("mousemove", x + grip[0], y + grip[1], *(["keydown", "alt"] if alt else []),
+              "mousedown", "1")
+    for step in range(1, 6):
+        d.xdotool("mousemove", x + grip[0] + offset[0] * step // 5,
+                  y + grip[1] + offset[1] * step // 5)
+        time.sleep(0.05)
+    d.xdotool("mouseup", "1", *(["keyup", "alt"] if alt else []))
+
+
+def check_dragged_windows_stay(d, main_window, about):
+    """A window dragged by the user stays where it is put: the program takes a window put full
+    screen back to its place, and under Wine it knows the full screen only by the move, so a move
+    of the user's must not be taken for one. Each drag is undone by the next."""
+    cases = [("the main window", main_window, "by its title bar", False, (-40, 30)),
+             ("the main window", main_window, "with Alt", True, (40, -30)),
+             ("About", about, "by its title bar", False, (-40, 30)),
+             ("About", about, "with Alt", True, (40, -30))]
+    for name, window, how, alt, offset in cases:
+        before = d.frame_geometry(window)
+        width = before[2]
+        grip = (60, 100) if alt else (width // 3, 8)
+        drag(d, window, grip, offset, alt)
+        expected = (before[0] + offset[0], before[1] + offset[1]) + before[2:]
+        wait_until(d, lambda: d.frame_geometry(window) == expected, 3)
+        time.sleep(0.5)
+        check(d.frame_geometry(window) == expected and
+              not d.state(window) & {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT"},
+              "%s dragged %s by %s stays at %s: %s, state %s"
+              % (name, how, offset, expected, d.frame_geometry(window), d.state(window)))
 
 
 def run(d, wine_run, prefix, program):
@@ -318,19 +378,30 @@ def run(d, wine_run, prefix, program):
                           "About closes (its corner was seen at %s)" % seen)
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
 
-    # Minimised by the window manager, About comes back with the main window: a click on it, or,
-    # where openbox has minimised the two together, its task-bar entry (_NET_ACTIVE_WINDOW).
+    # Minimised by the window manager, About or the main window, the two stay minimised together
+    # (openbox minimises an owned window with its owner), and the main window's task-bar entry
+    # (_NET_ACTIVE_WINDOW) brings both back. Wine minimises About too, as it does for About
+    # rolled up, which comes back at once: a minimise must not be taken for a roll-up.
     about = open_about(d, main_window, menu)
     wait_above_and_active(d, about)
-    d.xdotool("windowminimize", about)
-    d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" in d.state(about), 5, "openbox minimises About")
-    if windows_titled(d, MAIN_TITLE):
-        click(main_window, BESIDE_ABOUT)
-    else:
+    place = d.client_geometry(about)
+    for name, window in (("About", about), ("the main window", main_window)):
+        d.xdotool("windowminimize", window)
+        d.wait_for(lambda: "_NET_WM_STATE_HIDDEN" in d.state(window), 5,
+                   "openbox minimises %s" % name)
+        time.sleep(0.5)
+        check({"_NET_WM_STATE_HIDDEN"} <= d.state(about) & d.state(main_window),
+              "%s minimised by the window manager, both windows stay minimised (About %s, the "
+              "main window %s)" % (name, d.state(about), d.state(main_window)))
         d.xdotool("windowactivate", main_window)
-    check(wait_above_and_active(d, about) and "_NET_WM_STATE_HIDDEN" not in d.state(about),
-          "About minimised by the window manager comes back above the main window and active "
-          "(state %s, active %s)" % (d.state(about), d.active()))
+        # openbox draws the way back from the task bar: About stands in its place at the end.
+        check(wait_above_and_active(d, about) and "_NET_WM_STATE_HIDDEN" not in d.state(about)
+              and "_NET_WM_STATE_HIDDEN" not in d.state(main_window)
+              and wait_until(d, lambda: d.client_geometry(about) == place, 3),
+              "after %s was minimised the main window's task-bar entry brings both back, About "
+              "in its place %s above and active (About %s at %s, the main window %s, active %s)"
+              % (name, place, d.state(about), d.client_geometry(about), d.state(main_window),
+                 d.active()))
     click_ok(d, about)
 
     # About's X window destroyed by another client: the main window takes input again.
@@ -351,12 +422,21 @@ def run(d, wine_run, prefix, program):
         wait_above_and_active(d, again[0])
         click_ok(d, again[0])
 
-    # Neither window can be maximised, nor the main window by a double click. Put full screen by
-    # openbox, a window under Wine stays so: Wine tells the program of nothing but a move.
+    # Neither window can be maximised or put full screen, nor the main window maximised by a double
+    # click, and both still move where the user drags them. Wine tells the program of a full
+    # screen by nothing but a move: without the program's own check both windows stayed full
+    # screen.
+    # First where openbox placed them, then after a drag, since the program knows where a window
+    # stands only by the moves it hears of.
     about = open_about(d, main_window, menu)
     wait_above_and_active(d, about)
     check_neither_window_enlarged(d, main_window, about, WindowMessages(),
-                                  lambda: bool(windows_titled(d, ABOUT_TITLE)), ["maximised"])
+                                  lambda: bool(windows_titled(d, ABOUT_TITLE)))
+    about = open_about(d, main_window, menu)
+    wait_above_and_active(d, about)
+    check_dragged_windows_stay(d, main_window, about)
+    check_neither_window_enlarged(d, main_window, about, WindowMessages(),
+                                  lambda: bool(windows_titled(d, ABOUT_TITLE)), ["full screen"])
 
     WindowMessages().send(main_window)
     status = started.wait(30)
