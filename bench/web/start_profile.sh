@@ -9,22 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 visits=${1:-5}
-if [[ $(id -u) != 0 ]]; then
-    echo "left out: the page is built in a Debian 13 chroot, which needs root"
-    exit 0
-fi
-scripts/web/build.sh >/dev/null
-site=build/web/site
+source bench/web/page-chroot.sh
 named=build/bench/web-named
-
-source scripts/chroots.sh
-# The chroot as scripts/web/build.sh left it, with this checkout's source in /web/src.
-take_chroot trixie web-packages "nothing"
-root=$chroot_root
-qts=("$root"/web/qt6.8-wasm-*/bin/qt-cmake)
-[[ -x ${qts[0]} ]] || { echo "no Qt for WebAssembly in $root/web" >&2; exit 1; }
-qt=${qts[0]%/bin/qt-cmake}
-qt=${qt#"$root"}
 tree=/web/build-named-$(sha256sum <<<"$PWD" | cut -c1-16)
 in_chroot "$root" /usr/bin/env NODE_PATH=/usr/share/nodejs STOKES_QT_WASM="$qt" /bin/sh -ec "
     cmake -S /web/src --preset web -B $tree -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs \
