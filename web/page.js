@@ -71,7 +71,10 @@ function fetchCounted(url) {
     const progress = document.getElementById('progress');
     const status = document.getElementById('status');
     const total = Number(progress.max);
-    const megabytes = bytes => (bytes / 1e6).toLocaleString('ru', {maximumFractionDigits: 1});
+    // One formatter for every count: toLocaleString with options makes a new one at each call,
+    // a millisecond or two of the page's thread each frame while the program comes in.
+    const inMegabytes = new Intl.NumberFormat('ru', {maximumFractionDigits: 1});
+    const megabytes = bytes => inMegabytes.format(bytes / 1e6);
     // A problem names the file as it lies in the site's folder, without the digest its address
     // carries, so that whoever copied the folder finds it there.
     const file = url.split('?')[0];
@@ -210,6 +213,46 @@ function whenScreenHost(screen, then) {
     }
 }
 
+// The browser's focus stays on one hidden text field of Qt's, which takes the keys for whichever
+// control has Qt's focus and is dressed as that control for screen readers. A text field with the
+// focus blinks its caret, hidden as it is, and so wakes the browser to draw a frame twice a
+// second while nothing happens; a field that takes no typing has no caret. So the field takes
+// typing only while it stands for a control that is typed into (a text box, which gives it no
+// role, or a combo box); the keys themselves reach it either way.
+// Only what this page made read-only is made writable again: the mirror's own read-only fields
+// (a label, a combo box that is not editable) stay as Qt made them.
+const typedInto = ['', 'textbox', 'combobox'];
+const madeReadOnly = new WeakSet();
+
+function fitFocusFieldToControl(field) {
+    if (!(field instanceof HTMLInputElement) || field.type !== 'text') {
+        return;
+    }
+    const typed = typedInto.includes(field.getAttribute('role') ?? '');
+    if (!typed && !field.readOnly) {
+        field.readOnly = true;
+        madeReadOnly.add(field);
+    } else if (typed && madeReadOnly.has(field)) {
+        field.readOnly = false;
+        madeReadOnly.delete(field);
+    }
+}
+
+function keepCaretToTypedControls() {
+    const dressed = new MutationObserver(records => records.forEach(
+        record => fitFocusFieldToControl(record.target)));
+    document.addEventListener('focusin', event => {
+        // The field itself, also where it lies in a shadow tree.
+        const field = event.composedPath()[0];
+        dressed.disconnect();
+        fitFocusFieldToControl(field);
+        dressed.observe(field, {attributes: true, attributeFilter: ['role']});
+    });
+    if (document.activeElement) {
+        fitFocusFieldToControl(document.activeElement);
+    }
+}
+
 // The program ends with its main window, and the page then says so instead of showing nothing.
 function watchForEnd(host) {
     const open = () => Array.from(host.shadowRoot.querySelectorAll('.qt-window'))
@@ -246,6 +289,7 @@ async function start() {
         showProblem(`Программа не загрузилась: сервер не отдал файл ${missing.join(' и ')}.`);
         return;
     }
+    keepCaretToTypedControls();
     const screen = document.getElementById('screen');
     // Qt's platform follows the size of the browser's window, not that of its screen element,
     // which the page may make larger than the window: it is told when the element changes.

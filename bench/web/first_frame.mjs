@@ -8,7 +8,8 @@
 // empty cache, no service worker); the two pages take turns, after one visit each that is not
 // counted. A second visit is a new tab in the context of a first, once its service worker keeps
 // the site and the first has been left open for a few seconds, as a visitor leaves it; a trace of
-// one pair more says whether the browser kept the compiled program and read it back.
+// one pair more, its first visit with a whole run of the ball, says whether the browser kept the
+// compiled program and read it back.
 //   node bench/web/first_frame.mjs SITE BASELINE CARET_BASELINE RUNS
 // Prints one line per figure, as bench/run.sh does: the ratio, the goal, met or MISSED, the
 // raw values.
@@ -81,11 +82,32 @@ function watchFirstFrame() {
     };
 }
 
-// With `open`, the window is left open that many seconds after its first frame, as a visitor
-// leaves it open to use it: the browser keeps the program's compiled code, if it keeps it at all,
-// only some time after the program was compiled. With `trace`, the file that a trace of the
-// visit's compiling is written to.
-async function visit(browser, origin, counter, {context, keep = false, open = 0, trace} = {}) {
+// A click at a point of the main window's client area, `x` from its left and `fromBottom` above
+// its bottom (the client area is 488 pixels high under the menu bar).
+async function clickClient(page, x, fromBottom) {
+    const box = await page.evaluate(() => {
+        const host = Array.from(document.querySelectorAll('*')).find(e => e.shadowRoot);
+        const canvas = host.shadowRoot.querySelector('canvas.qt-window-content');
+        const r = canvas.getBoundingClientRect();
+        return {left: r.left, bottom: r.bottom};
+    });
+    await page.mouse.click(box.left + x, box.bottom - fromBottom);
+}
+
+// The middle of a control of the main window's design table, as clickClient takes it.
+const middleOf = box => [box.left + box.width / 2, 488 - box.top - box.height / 2];
+
+// The default run, Start to the landing (146 ball ticks of 62 ms), and a little more.
+const wholeRun = 9.052 + 1;  // seconds
+
+// With `run`, Start is pressed once the visit has settled, and the whole run watched: what a
+// student does first, and what has V8 optimise the functions that each ball tick runs. With
+// `open`, the window is then left open that many seconds, as a visitor leaves it open to use it:
+// the browser keeps the program's compiled code, if it keeps it at all, only some time after the
+// program was compiled. With `trace`, the file that a trace of the visit's compiling is written
+// to.
+async function visit(browser, origin, counter,
+                     {context, keep = false, run = false, open = 0, trace} = {}) {
     context ??= await browser.createBrowserContext();
     const page = await context.newPage();
     await page.evaluateOnNewDocument(watchFirstFrame);
@@ -100,6 +122,10 @@ async function visit(browser, origin, counter, {context, keep = false, open = 0,
     // has been quiet for a second.
     while (performance.now() - counter.last < 1000) await new Promise(r => setTimeout(r, 100));
     const transfer = counter.bytes - before;
+    if (run) {
+        await clickClient(page, ...middleOf(designBoxes().k1));
+        await new Promise(r => setTimeout(r, wholeRun * 1000));
+    }
     await new Promise(r => setTimeout(r, open * 1000));
     if (trace) {
         await page.tracing.stop();
@@ -118,23 +144,27 @@ const traceCategories = ['v8.wasm', 'disabled-by-default-devtools.timeline'];
 const keptOpen = 8;  // seconds
 
 // A first visit whose window stays open a while and, once the service worker keeps the site, a
-// second one in a new tab. With `trace`, the files that traces of the two are written to.
+// second one in a new tab. With `trace`, the files that traces of the two are written to, and the
+// first visit makes a whole run before it is left open.
 async function twoVisits(browser, served, trace) {
     const first = await visit(browser, served.origin, served.counter,
-                              {keep: true, open: keptOpen, trace: trace?.[0]});
+                              {keep: true, run: Boolean(trace), open: keptOpen, trace: trace?.[0]});
     const second = await visit(browser, served.origin, served.counter,
                                {context: first.context, trace: trace?.[1]});
     return [first.frame, second.frame];
 }
 
-// How often a trace shows the compiled program kept and read back, and V8's lazy compiling on
-// the page's thread, in milliseconds.
+// How often a trace shows the compiled program offered for keeping (v8.wasm.compiledModule), kept
+// and read back, how many functions V8's optimising tier compiled, and V8's lazy compiling on the
+// page's thread, in milliseconds.
 function compiledCode(file) {
     const events = JSON.parse(fs.readFileSync(file, 'utf8')).traceEvents;
     const count = name => events.filter(event => event.name === name).length;
     const lazy = events.filter(event => event.name === 'wasm.CompileLazy')
                      .reduce((sum, event) => sum + (event.dur ?? 0), 0) / 1000;
-    return {kept: count('v8.wasm.cachedModule'), read: count('v8.wasm.moduleCacheHit'), lazy};
+    return {offered: count('v8.wasm.compiledModule'), kept: count('v8.wasm.cachedModule'),
+            read: count('v8.wasm.moduleCacheHit'), optimised: count('wasm.TopTierCompilation'),
+            lazy};
 }
 
 // The processor time, in milliseconds, that the browser's processes have taken so far.
@@ -175,13 +205,7 @@ async function idleShare(browser, served, focus, seconds) {
     await page.goto(served.origin + '/', {waitUntil: 'domcontentloaded'});
     await page.waitForFunction('window.__firstFrame > 0', {timeout: 60000, polling: 'raf'});
     if (focus) {
-        const box = await page.evaluate(() => {
-            const host = Array.from(document.querySelectorAll('*')).find(e => e.shadowRoot);
-            const canvas = host.shadowRoot.querySelector('canvas.qt-window-content');
-            const r = canvas.getBoundingClientRect();
-            return {left: r.left, bottom: r.bottom};
-        });
-        await page.mouse.click(box.left + focus.x, box.bottom - focus.fromBottom);
+        await clickClient(page, focus.x, focus.fromBottom);
     }
     await new Promise(r => setTimeout(r, 2000));
     const start = processorTime(browser), began = performance.now();
@@ -234,15 +258,13 @@ const traces = ['first', 'second'].map(name => path.join(fs.mkdtempSync('/tmp/fi
 await twoVisits(browser, ours, traces);
 const traced = traces.map(compiledCode);
 traces.forEach(file => fs.rmSync(path.dirname(file), {recursive: true}));
-// The middle of the main window's field L, from its client area's bottom left corner (the client
-// area is 488 pixels high under the menu bar), and of the baseline's one field.
+// The middle of the main window's field L, and of the baseline's one field.
 const idleSeconds = 10;
-const field = designBoxes().L;
+const [fieldX, fieldFromBottom] = middleOf(designBoxes().L);
 const idle = {
     ours: await idleShare(browser, ours, null, idleSeconds),
     label: await idleShare(browser, label, null, idleSeconds),
-    oursCaret: await idleShare(browser, ours, {x: field.left + field.width / 2,
-                                                  fromBottom: 488 - field.top - field.height / 2},
+    oursCaret: await idleShare(browser, ours, {x: fieldX, fromBottom: fieldFromBottom},
                                idleSeconds),
     caret: await idleShare(browser, caret, {x: 46, fromBottom: 488 - 20}, idleSeconds),
 };
@@ -270,8 +292,10 @@ line('second visit, first frame', two / one, 'first visit', '<= 0.70', two / one
      `median of ${runs}: ${two.toFixed(0)} ms against ${one.toFixed(0)} ms (first ` +
      `${visits.first.map(t => t.toFixed(0)).join(' ')}; second ` +
      `${visits.second.map(t => t.toFixed(0)).join(' ')})`);
-console.log(`${''.padEnd(34)} the first visit open ${keptOpen} s after its first frame; traced ` +
-            `once more: the compiled program kept ${traced[0].kept} times at the first visit, ` +
+console.log(`${''.padEnd(34)} the first visit open ${keptOpen} s after its first frame`);
+console.log(`${''.padEnd(34)} traced once more, the first visit with a whole run (Start to the ` +
+            `landing) before its ${keptOpen} s: ${traced[0].optimised} functions optimised, the ` +
+            `compiled program offered ${traced[0].offered} times and kept ${traced[0].kept} times; ` +
             `read back ${traced[1].read} times at the second; lazy compiling ` +
             `${traced[0].lazy.toFixed(0)} and ${traced[1].lazy.toFixed(0)} ms`);
 const percent = share => `${(share * 100).toFixed(1)} %`;

@@ -8,27 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-7}
-if [[ ! -x scripts/web/build.sh ]]; then
-    echo "left out: scripts/web/build.sh is missing"
-    exit 0
-fi
-if [[ $(id -u) != 0 ]]; then
-    echo "left out: the page is built in a Debian 13 chroot, which needs root"
-    exit 0
-fi
-scripts/web/build.sh >/dev/null
-site=build/web/site
+source bench/web/page-chroot.sh
 baseline=build/bench/web-baseline
 caret=build/bench/web-caret
-
-source scripts/chroots.sh
-# The chroot as scripts/web/build.sh left it: nothing to install.
-take_chroot trixie web-packages "nothing"
-root=$chroot_root
-# The Qt that scripts/web/build.sh has just linked the page with, the one unpacked in the chroot.
-qts=("$root"/web/qt6.8-wasm-*/bin/qt-cmake)
-[[ -x ${qts[0]} ]] || { echo "no Qt for WebAssembly in $root/web" >&2; exit 1; }
-qt_cmake=${qts[0]#"$root"}
+qt_cmake=$qt/bin/qt-cmake
 work=/stokes-bench-web
 rm -rf "$root$work"
 mkdir -p "$root$work/src/web"

@@ -276,13 +276,28 @@ describe('typed values', () => {
 
 // The keyboard's way through the window: Tab from Start goes through the fields in the design's
 // order (r3 before r2), past the greyed buttons, and back to Start; Space presses Start.
+// Whether the element that has the browser's focus takes typing: the hidden field that takes the
+// keys blinks a caret, and wakes the browser twice a second, wherever it takes typing.
+function focusTakesTyping(program) {
+    return program.page.evaluate(() => {
+        let focused = document.activeElement;
+        while (focused?.shadowRoot?.activeElement) {
+            focused = focused.shadowRoot.activeElement;
+        }
+        return focused instanceof HTMLInputElement && !focused.readOnly;
+    });
+}
+
 test('Tab walks the focus order and Space presses Start', async () => {
     const program = await openPage(browsers.ru, server.url);
     try {
         const origin = await program.clientOrigin();
+        // Start has the focus: the keys' field takes no typing, so no caret blinks in it.
+        assert.equal(await focusTakesTyping(program), false, 'a field typed into at the start');
         const order = ['r1', 'r3', 'r2', 'ro1', 'ro2', 'L'];
         for (const name of order) {
             await program.press('Tab');
+            assert.equal(await focusTakesTyping(program), true, `${name} takes typing`);
             const before = await program.screenshot();
             await program.type('9');
             const after = await program.screenshot();
@@ -290,6 +305,7 @@ test('Tab walks the focus order and Space presses Start', async () => {
             assert.deepEqual(changed, [name], `Tab reached ${name}`);
         }
         await program.press('Tab');
+        assert.equal(await focusTakesTyping(program), false, 'Start typed into');
         await program.press(' ');
         // Start with 9 typed for the liquid finds no viscosity, and says so in a message.
         const windows = await program.waitForWindows(2, 2000);
