@@ -6,6 +6,7 @@
 import {spawn} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -69,6 +70,25 @@ export function launch(language, switches = []) {
         args: ['--no-sandbox', `--lang=${language}`, `--accept-lang=${language}`,
                '--window-size=1000,700', ...switches],
     });
+}
+
+// The site served and a browser for each language of `languages` (a name for each, such as
+// {ru: 'ru', en: 'en-US'}), started before a test file's tests and stopped after them: `server`,
+// `browsers` by name, and `browser`, the first one.
+export function siteAndBrowsers(languages) {
+    const site = {server: undefined, browsers: {}, browser: undefined};
+    before(async () => {
+        site.server = await serve();
+        for (const [name, language] of Object.entries(languages)) {
+            site.browsers[name] = await launch(language);
+        }
+        site.browser = Object.values(site.browsers)[0];
+    });
+    after(async () => {
+        await Promise.all(Object.values(site.browsers).map(browser => browser.close()));
+        site.server?.stop();
+    });
+    return site;
 }
 
 // The page in a browser context of its own (no service worker or cache from an earlier test),

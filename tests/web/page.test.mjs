@@ -4,24 +4,14 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {boxChanged, designBoxes, inFirefox, launch, needsDevTools, openPage, pixels, serve}
+import {boxChanged, designBoxes, inFirefox, needsDevTools, openPage, pixels, serve, siteAndBrowsers}
     from './browser.mjs';
 
 const mainCaption = 'Демонстрация измерения вязкости жидкости методом Стокса';
 const aboutCaption = 'О программе...';
 const boxes = designBoxes();
 
-let server;
-const browsers = {};
-before(async () => {
-    server = await serve();
-    browsers.ru = await launch('ru');
-    browsers.en = await launch('en-US');
-});
-after(async () => {
-    await Promise.all(Object.values(browsers).map(browser => browser.close()));
-    server?.stop();
-});
+const site = siteAndBrowsers({ru: 'ru', en: 'en-US'});
 
 // Whether a button's caption is drawn in the window text's black, not greyed: Qt's accessibility
 // in a browser does not carry a button's disabled state.
@@ -65,7 +55,7 @@ function checkBoxEdges(shot, origin, name, box, background) {
 describe('the start state', () => {
     let program;
     before(async () => {
-        program = await openPage(browsers.ru, server.url);
+        program = await openPage(site.browsers.ru, site.server.url);
     });
     after(() => program.close());
 
@@ -156,7 +146,7 @@ describe('a run', () => {
     for (const run of runs) {
         test(`in a browser in ${run.language}, L = ${run.distance}: t = ${run.fallTime}`,
              async () => {
-                 const program = await openPage(browsers[run.language], server.url);
+                 const program = await openPage(site.browsers[run.language], site.server.url);
                  try {
                      if (run.distance !== '1') {
                          await program.clickBox(boxes.L);
@@ -239,7 +229,7 @@ describe('typed values', () => {
     ];
     for (const row of rows) {
         test(row.name, async () => {
-            const program = await openPage(browsers.ru, server.url);
+            const program = await openPage(site.browsers.ru, site.server.url);
             try {
                 for (const [name, text] of Object.entries(row.typed)) {
                     // The text part of a list's box, left of its arrow.
@@ -289,7 +279,7 @@ function focusTakesTyping(program) {
 }
 
 test('Tab walks the focus order and Space presses Start', async () => {
-    const program = await openPage(browsers.ru, server.url);
+    const program = await openPage(site.browsers.ru, site.server.url);
     try {
         const origin = await program.clientOrigin();
         // Start has the focus: the keys' field takes no typing, so no caret blinks in it.
@@ -319,9 +309,9 @@ test('Tab walks the focus order and Space presses Start', async () => {
 // A paste keeps the first 10 000 characters; the distance mark shows what L held at Start.
 test('a paste into a field keeps its first 10 000 characters',
      {skip: needsDevTools('clipboard to hand the page, nor a key press that pastes')}, async () => {
-    const program = await openPage(browsers.ru, server.url);
+    const program = await openPage(site.browsers.ru, site.server.url);
     try {
-        await program.context.overridePermissions(server.origin,
+        await program.context.overridePermissions(site.server.origin,
                                                   ['clipboard-read', 'clipboard-write',
                                                    'clipboard-sanitized-write']);
         const text = '0.' + '5'.repeat(12000);
@@ -346,7 +336,7 @@ test('a paste into a field keeps its first 10 000 characters',
 
 // Closing the main window ends the program, and the page says so.
 test('the page says the program has ended when its window is closed', async () => {
-    const program = await openPage(browsers.ru, server.url);
+    const program = await openPage(site.browsers.ru, site.server.url);
     try {
         const [main] = await program.windows();
         // The close button at the right end of the title bar.
@@ -367,7 +357,7 @@ test('the page says the program has ended when its window is closed', async () =
 describe('About', () => {
     test('opens from "?" over the main window, which takes no input, and closes with OK',
          async () => {
-             const program = await openPage(browsers.ru, server.url);
+             const program = await openPage(site.browsers.ru, site.server.url);
              try {
                  const origin = await program.clientOrigin();
                  const before = await program.screenshot();
@@ -437,11 +427,11 @@ describe('About', () => {
 describe('the site', () => {
     test('loads nothing from outside its origin and says nothing on the console but Qt',
          async () => {
-             const program = await openPage(browsers.ru, server.url);
+             const program = await openPage(site.browsers.ru, site.server.url);
              try {
                  // Qt's title bars take their pictures from data: addresses, within the page.
                  const outside = program.seen.requests.filter(
-                     url => !url.startsWith(server.origin + '/') && !url.startsWith('data:'));
+                     url => !url.startsWith(site.server.origin + '/') && !url.startsWith('data:'));
                  assert.deepEqual(outside, []);
                  const wasm = program.seen.requests.filter(
                      url => new URL(url).pathname.endsWith('.wasm'));
@@ -460,8 +450,8 @@ describe('the site', () => {
         // A server of its own, on a port and so an origin of its own; in the browser's own
         // profile, as a user's browser is, not a private one, where no app can be installed.
         const own = await serve();
-        const program = await openPage(browsers.ru, own.url,
-                                       {context: browsers.ru.defaultBrowserContext()});
+        const program = await openPage(site.browsers.ru, own.url,
+                                       {context: site.browsers.ru.defaultBrowserContext()});
         try {
             await program.page.waitForFunction(async () => {
                 // The program under the address page.js asks for.
@@ -492,7 +482,7 @@ describe('the site', () => {
 // A value longer than its box is cut at the box's right edge on its one line, never wrapped onto
 // a second line that the box would cut through.
 test('the fall time longer than its box shows its first digits on one line', async () => {
-         const program = await openPage(browsers.en, server.url);
+         const program = await openPage(site.browsers.en, site.server.url);
          try {
              await program.clickBox(boxes.L);
              await program.page.keyboard.down('Control');
@@ -654,7 +644,7 @@ describe('a number too wide for its box', () => {
         // Three pages side by side, each with a third of the rows.
         const pages = 3;
         await Promise.all(Array.from({length: pages}, async (_, page) => {
-            const program = await openPage(browsers.en, server.url);
+            const program = await openPage(site.browsers.en, site.server.url);
             try {
                 const origin = await program.clientOrigin();
                 for (const [typed, shown] of tooWide.filter((_, row) => row % pages === page)) {
@@ -681,7 +671,7 @@ describe('a number too wide for its box', () => {
     for (const row of fallTimes) {
         test(`the fall time ${row.fallTime} in ${row.language}: ${row.shown}, read whole`,
              async () => {
-                 const program = await openPage(browsers[row.language], server.url);
+                 const program = await openPage(site.browsers[row.language], site.server.url);
                  try {
                      const origin = await program.clientOrigin();
                      await typeDistance(program, row.distance);
@@ -705,11 +695,11 @@ describe('a number too wide for its box', () => {
 test('without JavaScript the page shows only its message',
      {skip: inFirefox && 'Firefox ESR\'s WebDriver BiDi cannot turn a page\'s scripts off'},
      async () => {
-    const context = await browsers.ru.createBrowserContext();
+    const context = await site.browsers.ru.createBrowserContext();
     try {
         const page = await context.newPage();
         await page.setJavaScriptEnabled(false);
-        await page.goto(server.url);
+        await page.goto(site.server.url);
         const shown = await page.evaluate(() => {
             const visible = element => element.getClientRects().length > 0 &&
                                        getComputedStyle(element).visibility !== 'hidden';
@@ -732,7 +722,7 @@ test('without JavaScript the page shows only its message',
 // face in a browser, DejaVu Sans at 12 pt, puts them 19 apart), and each caption in Liberation
 // Sans, not in the browser's default serif face.
 test('the message box and the title bars are in the windows\' face', async () => {
-    const program = await openPage(browsers.ru, server.url);
+    const program = await openPage(site.browsers.ru, site.server.url);
     try {
         // A liquid that is not in the list: Start says so in a message box.
         const box = {...boxes.ro2};

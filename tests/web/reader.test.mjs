@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {designBoxes, launch, openPage, serve, sourceDir} from './browser.mjs';
+import {designBoxes, openPage, siteAndBrowsers, sourceDir} from './browser.mjs';
 
 const mainCaption = 'Демонстрация измерения вязкости жидкости методом Стокса';
 const aboutCaption = 'О программе...';
@@ -107,20 +107,11 @@ async function focusSettled(program, test) {
     }
 }
 
-let server;
-let browser;
-before(async () => {
-    server = await serve();
-    browser = await launch('ru');
-});
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const site = siteAndBrowsers({ru: 'ru'});
 
 describe('the windows read as on the desktop', () => {
     test('the main window: the client area and the menu bar of the table, each once', async () => {
-        const program = await openPage(browser, server.url);
+        const program = await openPage(site.browser, site.server.url);
         try {
             const read = await mainWindowRead(program);
             assert.deepEqual(read.clientArea.map(brief), tableRows('client area'));
@@ -140,7 +131,7 @@ describe('the windows read as on the desktop', () => {
 
     test('after a run: the same nodes, the stopwatch one reading, no digit of its own',
          async () => {
-             const program = await openPage(browser, server.url);
+             const program = await openPage(site.browser, site.server.url);
              try {
                  await program.clickBox(boxes.k1);
                  // Past a change of the stopwatch's seconds digit.
@@ -159,7 +150,7 @@ describe('the windows read as on the desktop', () => {
     // makes them.
     test('About: its nodes of the table, placed over About, the main window taking no input',
          async () => {
-             const program = await openPage(browser, server.url);
+             const program = await openPage(site.browser, site.server.url);
              try {
                  await pressMirror(program, 'Старт');
                  await program.waitForReading('Время падения, с', text => text !== '', 2000);
@@ -253,7 +244,7 @@ async function heardOnceInPlace(program, expected) {
 // The keyboard's way through the window, as a screen reader hears it after every Tab: the
 // focused node is the control itself, with its own name, role and value, heard once.
 test('after every Tab the focus is on the control with its name, role and value', async () => {
-    const program = await openPage(browser, server.url);
+    const program = await openPage(site.browser, site.server.url);
     try {
         await heardOnceInPlace(program, {role: 'button', name: 'Старт', value: undefined});
         const order = [
@@ -290,7 +281,7 @@ test('after every Tab the focus is on the control with its name, role and value'
 // A label's mirror is where the label is, after every change of its text: the results, the
 // distance mark and the stopwatch's reading through a run and a reset.
 test('each label\'s mirror follows its text and stays on the label', async () => {
-    const program = await openPage(browser, server.url);
+    const program = await openPage(site.browser, site.server.url);
     try {
         const design = storeLabelBoxes();
         assert.deepEqual(Object.keys(design).sort(),
@@ -331,7 +322,7 @@ test('each label\'s mirror follows its text and stays on the label', async () =>
 
 test('Start writes the results, which a screen reader hears as a polite announcement',
      async () => {
-         const program = await openPage(browser, server.url);
+         const program = await openPage(site.browser, site.server.url);
          try {
              assert.deepEqual(await announced(program, 'status'), {live: 'polite', text: ''});
              await program.clickBox(boxes.k1);
@@ -347,7 +338,7 @@ test('Start writes the results, which a screen reader hears as a polite announce
 
 test('a message box is an alert dialog over its window, said at once, its window blocked',
      async () => {
-         const program = await openPage(browser, server.url);
+         const program = await openPage(site.browser, site.server.url);
          try {
              await program.clickBox({...boxes.ro2, width: boxes.ro2.width - 24});
              await program.page.keyboard.down('Control');

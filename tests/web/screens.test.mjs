@@ -4,9 +4,9 @@
 // turned after the start; and the keyboard's ways that the desktop program offers.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {designBoxes, launch, openPage, pixels, serve} from './browser.mjs';
+import {designBoxes, openPage, pixels, siteAndBrowsers} from './browser.mjs';
 
 const mainCaption = 'Демонстрация измерения вязкости жидкости методом Стокса';
 const aboutCaption = 'О программе...';
@@ -14,16 +14,7 @@ const boxes = designBoxes();
 // Where the screenshots of the viewports go, when they are wanted to be looked at.
 const shots = process.env.STOKES_WEB_SHOTS;
 
-let server;
-let browser;
-before(async () => {
-    server = await serve();
-    browser = await launch('ru');
-});
-after(async () => {
-    await browser?.close();
-    server?.stop();
-});
+const site = siteAndBrowsers({ru: 'ru'});
 
 const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const tablet = {deviceScaleFactor: 2, isMobile: true, hasTouch: true};
@@ -177,7 +168,7 @@ describe('phones, tablets and small windows', () => {
     for (const viewport of viewports) {
         test(`${viewport.name}, ${viewport.width} × ${viewport.height}: both windows whole, ` +
                  'centred and sharp, every control taken by a tap', async () => {
-            const program = await openPage(browser, server.url, {viewport});
+            const program = await openPage(site.browser, site.server.url, {viewport});
             try {
                 let at = await settled(program, 1);
                 assertWhole(at, viewport);
@@ -237,7 +228,7 @@ describe('phones, tablets and small windows', () => {
     // Reset, each by a tap.
     test('a whole run by taps alone on a phone of 360 × 640', async () => {
         const viewport = viewports[0];
-        const program = await openPage(browser, server.url, {viewport});
+        const program = await openPage(site.browser, site.server.url, {viewport});
         try {
             const at = await settled(program, 1);
             // The list's arrow, then its second row, the machine oil.
@@ -291,7 +282,7 @@ describe('phones, tablets and small windows', () => {
     // Turned over and back with About open: the windows come whole and centred each time.
     test('a phone turned on its side and back keeps both windows whole and centred', async () => {
         const [upright, side] = [viewports[1], viewports[2]];
-        const program = await openPage(browser, server.url, {viewport: upright});
+        const program = await openPage(site.browser, site.server.url, {viewport: upright});
         try {
             let at = await settled(program, 1);
             await tapBox(program, at, helpItem);
@@ -313,7 +304,7 @@ describe('phones, tablets and small windows', () => {
     });
 
     test('a desktop window made larger after the start centres the window again', async () => {
-        const program = await openPage(browser, server.url, {viewport: viewports[5]});
+        const program = await openPage(site.browser, site.server.url, {viewport: viewports[5]});
         try {
             await settled(program, 1);
             await program.page.setViewport(viewports[6]);
@@ -327,7 +318,7 @@ describe('phones, tablets and small windows', () => {
     // title bar and the left edge of the window on it.
     test('a desktop window smaller than the program scrolls to the rest of it', async () => {
         const viewport = {width: 500, height: 400, ...desktop};
-        const program = await openPage(browser, server.url, {viewport});
+        const program = await openPage(site.browser, site.server.url, {viewport});
         try {
             const at = await settled(program, 1);
             const [main] = at.windows;
@@ -351,7 +342,7 @@ describe('phones, tablets and small windows', () => {
 describe('the keyboard', () => {
     // As on the desktop: Alt gives the menu bar the keys, and Return opens "?".
     test('Alt, then Return opens About', async () => {
-        const program = await openPage(browser, server.url);
+        const program = await openPage(site.browser, site.server.url);
         try {
             await program.press('Alt');
             await program.press('Enter');
@@ -371,7 +362,7 @@ describe('the keyboard', () => {
     const keys = [{name: 'Return', key: 'Enter'}, {name: 'Space', key: ' '}];
     for (const {name, key} of keys) {
         test(`${name} closes the message box after a click on the main window`, async () => {
-            const program = await openPage(browser, server.url);
+            const program = await openPage(site.browser, site.server.url);
             try {
                 await program.clickBox(textPart(boxes.ro2));
                 await program.page.keyboard.down('Control');
