@@ -5,8 +5,8 @@
 # suites, the offscreen Qt suites and the packaging checks, among them the .deb built there with
 # its own computed dependencies and a revision that names the release (2.0-1~deb11), and lintian.
 #   scripts/debian-releases.sh [RELEASE...]       bullseye (the default with trixie), bookworm, trixie
-# Then the checks of the real program under Xvfb with openbox, among them what a screen reader
-# reads, with that release's X server, window manager and accessibility bus.
+# With them the checks of the real program under Xvfb with openbox, among them what a screen
+# reader reads, with that release's X server, window manager and accessibility bus.
 # The chroots stay in STOKES_CHROOT_CACHE (default /var/cache/stokes-demo/chroots) between runs,
 # with the packages the build needs; each run copies the source in anew and builds from nothing.
 # The packages land in build/releases/RELEASE/. Needs root (debootstrap, chroot, mount).
@@ -69,23 +69,24 @@ for release in "${releases[@]}"; do
     copy_checkout "$root/work/src"
     # The test preset's options written out, and ctest run in its folder: Debian 11's CMake 3.18
     # reads no CMakePresets.json and has no --test-dir.
+    # One ctest for the offscreen suites and the desktop checks, which start the real program on
+    # a display of their own without QT_QPA_PLATFORM: the short suites run beside the long
+    # checks, which mostly wait on the window manager.
     in_chroot "$root" /bin/sh -ec "
         cmake -S /work/src -B /work/build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DSTOKES_DEBIAN_REVISION=$revision >/work/configure.log
         grep -E '^-- (Qt|Numbers)' /work/configure.log || true
         cmake --build /work/build --parallel $jobs
-        cd /work/build
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $jobs --label-exclude 'desktop|browser'
     "
-    desktop_started=$SECONDS
+    tests_started=$SECONDS
     in_chroot "$root" /bin/sh -ec "
         cd /work/build
-        ctest --output-on-failure --parallel $jobs --label-regex desktop
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $jobs --label-exclude browser
     "
-    desktop_seconds=$((SECONDS - desktop_started))
+    tests_seconds=$((SECONDS - tests_started))
     mkdir -p "build/releases/$release"
     cp "$root"/work/build/packaging/tests/debian/stokes-demo_*.deb "build/releases/$release/"
-    echo "== $release: passed in $((SECONDS - started)) s (the desktop checks $desktop_seconds s);" \
+    echo "== $release: passed in $((SECONDS - started)) s (the tests $tests_seconds s);" \
         "build/releases/$release/$(
         cd "build/releases/$release" && ls -t ./*.deb | head -n 1 | cut -c3-)"
     exec {chroot_lock}>&-
