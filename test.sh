@@ -30,12 +30,19 @@ step() { # title command [argument...]
 }
 
 # One tree of the suite, as CMakePresets.json names it: configure, build, and ctest with its test
-# preset (of the same name unless given) and any further arguments.
-suite() { # preset [test preset [ctest argument...]]
+# preset (of the same name unless given) and any further arguments; with --beside, a command
+# started beside the ctest (below).
+suite() { # [--beside command] preset [test preset [ctest argument...]]
+    local started_beside=""
+    if [[ $1 == --beside ]]; then
+        started_beside=$2
+        shift 2
+    fi
     local preset=$1 tests=${2:-$1}
     shift $(($# > 1 ? 2 : 1))
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --parallel "$jobs"
+    [[ -z $started_beside ]] || beside "$started_beside"
     ctest --preset "$tests" --parallel "$jobs" "$@"
 }
 
@@ -77,15 +84,14 @@ if $quick; then
 fi
 
 # The core's suites once more unoptimised, so that no result depends on what the compiler folds,
-# and with the conversions as Debian 11's C++ library makes them: beside build/test, whose desktop
-# checks wait on the window manager.
+# and with the conversions as Debian 11's C++ library makes them: beside build/test's ctest, whose
+# desktop checks wait on the window manager.
 core_trees() {
     step "build/debug" suite debug
     step "build/fallback" suite fallback
 }
-beside core_trees
 # The browser checks run once the page is built, in the last step.
-step "build/test" suite test
+step "build/test" suite --beside core_trees test
 joined
 # The suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, without the
 # packaging checks: its binary is never shipped.
