@@ -30,13 +30,41 @@ step() { # title command [argument...]
 }
 
 # One tree of the suite, as CMakePresets.json names it: configure, build, and ctest with its test
-# preset (of the same name unless given) and any further arguments.
-suite() { # preset [test preset [ctest argument...]]
+# preset (of the same name unless given) and any further arguments; with --beside, a command
+# started beside the ctest (below).
+suite() { # [--beside command] preset [test preset [ctest argument...]]
+    local started_beside=""
+    if [[ $1 == --beside ]]; then
+        started_beside=$2
+        shift 2
+    fi
     local preset=$1 tests=${2:-$1}
     shift $(($# > 1 ? 2 : 1))
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --parallel "$jobs"
+    [[ -z $started_beside ]] || beside "$started_beside"
     ctest --preset "$tests" --parallel "$jobs" "$@"
+}
+
+# A step that mostly computes, run beside the next step, whose tests mostly wait (on the X server,
+# the window manager, Wine): at the lowest priority, so that it takes only the processor time the
+# other step leaves and the tests find the processor as on an idle machine. Its output is held
+# until joined, which waits for it and fails where it failed. One at a time.
+#   beside COMMAND [ARGUMENT...]    ...    joined
+beside() {
+    beside_output=$(mktemp)
+    (
+        renice -n 19 -p "$BASHPID" >/dev/null
+        "$@"
+    ) >"$beside_output" 2>&1 &
+    beside_job=$!
+}
+joined() {
+    local status=0
+    wait "$beside_job" || status=$?
+    cat "$beside_output"
+    rm -f "$beside_output"
+    return "$status"
 }
 
 lists=(scripts/build-packages.txt scripts/check-packages.txt)
@@ -55,11 +83,16 @@ if $quick; then
     exit 0
 fi
 
+# The core's suites once more unoptimised, so that no result depends on what the compiler folds,
+# and with the conversions as Debian 11's C++ library makes them: beside build/test's ctest, whose
+# desktop checks wait on the window manager.
+core_trees() {
+    step "build/debug" suite debug
+    step "build/fallback" suite fallback
+}
 # The browser checks run once the page is built, in the last step.
-step "build/test" suite test
-# The core's suites once more unoptimised, so that no result depends on what the compiler folds.
-step "build/debug" suite debug
-step "build/fallback" suite fallback
+step "build/test" suite --beside core_trees test
+joined
 # The suite under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, without the
 # packaging checks: its binary is never shipped.
 step "sanitizers" scripts/sanitize.sh
@@ -73,9 +106,11 @@ if [[ $(id -u) == 0 ]]; then
 else
     echo "Debian 11 and 13 builds skipped: making their chroots needs root"
 fi
+# The core's suites compiled to WebAssembly and run under node, beside the Windows step, whose
+# tests wait on Wine.
+beside step "Core under node" scripts/web/core-tests.sh
 # The Windows build: the program, its installer and archive, and their tests under Wine.
 step "Windows" scripts/windows/test.sh
-# The core's suites compiled to WebAssembly and run under node.
-step "Core under node" scripts/web/core-tests.sh
+joined
 # The web page, built in the Debian 13 chroot, and its tests in headless Chromium (docs/web.md).
 step "Web page" scripts/web/test.sh

@@ -42,10 +42,6 @@ if [[ -z $archive ]]; then
     expected=$(cut -d' ' -f1 "$archive.sha256")
 fi
 
-# The icons of the page, the favicon and the installed app's, from the application icon's drawing.
-cmake --preset web-host >/dev/null
-cmake --build --preset web-host --parallel "$jobs" --target icon_render >/dev/null
-
 packages=$(scripts/ensure-packages.sh --print scripts/web/chroot-packages.txt)
 mapfile -t wanted <<<"$packages"
 take_chroot trixie web-packages "the web build's packages" "${wanted[@]}"
@@ -78,6 +74,28 @@ cp "$root/usr/share/doc/fonts-liberation/copyright" "$site.new/LICENSE-fonts-lib
 cp "$root/usr/share/doc/qt6-translations-l10n/copyright" "$site.new/LICENSE-qt-translations.txt"
 exec {chroot_lock}>&-
 
+# A copy packed with brotli and one with gzip beside each file that gains from it, for servers
+# that hand them out (serve.sh, docs/web.md). A file as the last build left it keeps the copies
+# made then.
+pack() { # file
+    local file=$1 before
+    (($(stat -c %s "$file") >= 1024)) || return 0
+    before=$site/$(basename "$file")
+    if cmp -s "$file" "$before" && [[ -f $before.br && -f $before.gz ]]; then
+        cp -p "$before.br" "$before.gz" "$site.new/"
+        return 0
+    fi
+    brotli -q 11 -f -k -o "$file.br" "$file"
+    gzip -9 -n -k -f "$file"
+}
+# brotli's best takes half a minute for the program, on one core: it packs the program, which
+# nothing after changes, while the rest of the page is made.
+pack "$site.new/stokes-demo.wasm" &
+packing_program=$!
+
+# The icons of the page, the favicon and the installed app's, from the application icon's drawing.
+cmake --preset web-host >/dev/null
+cmake --build --preset web-host --parallel "$jobs" --target icon_render >/dev/null
 # The page's own files, with the version, the program's size and the site's digest written in.
 icon_render=$out/host/packaging/tools/icon_render
 # It runs on the offscreen platform, which wants a runtime folder of its own.
@@ -100,20 +118,10 @@ digest=$(python3 scripts/web/stamp.py "$site.new" "$version")
 printf '\xef\xbb\xbf' >"$site.new/README.txt"
 sed "s/@VERSION@/$version/g; s/\$/\r/" web/hosting/README.txt >>"$site.new/README.txt"
 cp web/hosting/nginx.conf web/hosting/.htaccess "$site.new/"
-# A copy packed with brotli and one with gzip beside each file that gains from it, for servers
-# that hand them out (serve.sh, docs/web.md).
-# A file as the last build left it keeps the copies made then: brotli's best takes half a minute
-# for the program.
-for file in "$site.new"/*.{wasm,js,html,css,webmanifest,txt}; do
-    (($(stat -c %s "$file") >= 1024)) || continue
-    before=$site/$(basename "$file")
-    if cmp -s "$file" "$before" && [[ -f $before.br && -f $before.gz ]]; then
-        cp -p "$before.br" "$before.gz" "$site.new/"
-        continue
-    fi
-    brotli -q 11 -f -k -o "$file.br" "$file"
-    gzip -9 -n -k -f "$file"
+for file in "$site.new"/*.{js,html,css,webmanifest,txt}; do
+    pack "$file"
 done
+wait "$packing_program"
 rm -rf "$site"
 mv "$site.new" "$site"
 rm -f "$out/stokes-demo-$version-web.zip"

@@ -13,5 +13,7 @@ fi
 scripts/web/build.sh
 scripts/web/test-driver.sh
 cmake --preset web-host >/dev/null
-ctest --preset browser
+# The tests run side by side: each has its own server, browser and profile, and most of a test's
+# time is the page's real timers and the browser's start-up, not the processor.
+ctest --preset browser --parallel "${STOKES_JOBS:-$(nproc)}"
 echo "== the web page's tests passed in $((SECONDS - started)) s"

@@ -3,7 +3,8 @@
 # Builds the Windows products in build/windows: stokes-demo.exe, the installer
 # stokes-demo-<version>-setup.exe and the archive stokes-demo-<version>-win64.zip, cross-compiled
 # with mingw-w64 against a static Qt 6 for Windows; with --tests the test programs too, which
-# scripts/windows/test.sh runs under Wine. A second run rebuilds only what changed.
+# scripts/windows/test.sh runs under Wine. A second run rebuilds only what changed. With
+# --configure after either it only configures the tree, with its Qt.
 #
 # The static Qt comes from the first of these archives that exists, whose checksum matches the
 # .sha256 beside it and which was built by this checkout's recipe (scripts/windows/build-qt.sh and
@@ -21,9 +22,12 @@ root=$(pwd)
 testing=()
 if [[ ${1-} == --tests ]]; then
     testing=(-DBUILD_TESTING=ON)
+    shift
 elif [[ ! -f build/windows/CMakeCache.txt ]]; then
     testing=(-DBUILD_TESTING=OFF)
 fi
+configure_only=false
+[[ ${1-} != --configure ]] || configure_only=true
 
 scripts/ensure-packages.sh scripts/build-packages.txt scripts/desktop-packages.txt \
     scripts/windows-packages.txt
@@ -51,5 +55,6 @@ unpack_once "$archive" "$qt"
 # The windows preset (CMakePresets.json) takes the Qt's folder from the environment.
 export STOKES_QT_WINDOWS=$qt
 cmake --preset windows "${testing[@]}" >/dev/null
+! $configure_only || exit 0
 cmake --build --preset windows --parallel "${STOKES_JOBS:-$(nproc)}"
 cmake --build build/windows --target windows_packages

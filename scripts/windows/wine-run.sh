@@ -15,10 +15,11 @@
 # prefix lies its pristine copy (<folder>-pristine), from which such copies are made.
 # --fresh-from makes <folder> anew, before the program runs, as a copy of the base prefix's
 # pristine copy (the base is made first if need be): a prefix of its own for a check that changes
-# it, as an install does; without a program that is all it does. --scaled sets that fresh prefix
-# at 150 %, as Windows' display settings do (LogPixels 144 in both of Wine's keys), with only the
-# font names Wine itself has (no "Microsoft Sans Serif"). --log shows a file the program
-# writes once it has ended. Without a DISPLAY the program gets an X display of its own
+# it, as an install does; without a program that is all it does. Without a program or
+# --fresh-from it only makes the prefix (scripts/windows/test.sh makes it so while the tests
+# compile). --scaled sets that fresh prefix at 150 %, as Windows' display settings do (LogPixels
+# 144 in both of Wine's keys), with only the font names Wine itself has (no "Microsoft Sans
+# Serif"). --log shows a file the program writes once it has ended. Without a DISPLAY the program gets an X display of its own
 # (scripts/x-session), which ends with it; ctest's runs share one (scripts/windows/test.sh),
 # since every program of one prefix talks to the same Wine processes, and so to one display.
 set -euo pipefail
@@ -34,7 +35,7 @@ while (($#)); do
         *) break ;;
     esac
 done
-[[ -n $prefix && ($# -ge 1 || -n $fresh_from) && (-z $scaled || -n $fresh_from) ]] || {
+[[ -n $prefix && (-z $scaled || -n $fresh_from) ]] || {
     echo "usage: wine-run.sh --prefix <folder> [--fresh-from <base> [--scaled]]" \
         "[--regional <separator>]" \
         "[--log <file>] [PROGRAM.exe [ARG...]]" >&2

@@ -542,56 +542,82 @@ def start(d, program_path):
     return program, main_window
 
 
+# Each group of checks gets a program of its own, so that one fault does not hide others.
+def about_stays_above(d, program_path, closer, openbox, shots):
+    program, main_window = start(d, program_path)
+    about = check_clicks_bring_about_forward(d, program, main_window, shots)
+    check_frames(d, main_window, about, shots)
+    check_raised_main_stays_below(d, main_window, about)
+    check_rolled_up_about_unrolled(d, main_window, about, closer)
+    check_minimised_about_comes_back(d, program, main_window, about)
+    check_close_requests_to_main_refused(d, program, main_window, about, closer)
+    check_ok_press_reaches_screen(d, program, about)
+    program.kill()
+
+
+def openings(d, program_path, closer, openbox, shots):
+    program, main_window = start(d, program_path)
+    check_main_window_centred(d, main_window, closer)
+    check_open_centred_close_by_window_manager(d, program, main_window, closer, openbox)
+    closer.send(main_window)
+    desktop.check(program.wait(5) == 0,
+                  "closing the main window with About closed ends the program")
+    program.kill()
+
+
+def destroyed_windows(d, program_path, closer, openbox, shots):
+    program, main_window = start(d, program_path)
+    check_destroyed_about_enables_main(d, program, main_window)
+    check_destroyed_main_ends_program(d, program, main_window, about_open=True)
+    program.kill()
+
+    program, main_window = start(d, program_path)
+    check_destroyed_main_ends_program(d, program, main_window, about_open=False)
+    program.kill()
+
+
+def enlargements(d, program_path, closer, openbox, shots):
+    program, main_window = start(d, program_path)
+    about = open_about(d, main_window, program)
+    check_neither_window_enlarged(d, main_window, about, closer,
+                                  lambda: about in d.windows(program.pid))
+    program.kill()
+
+
+def no_result_message(d, program_path, closer, openbox, shots):
+    program, main_window = start(d, program_path)
+    check_no_result_message_holds_close(d, program, main_window, closer)
+    program.kill()
+
+
+def minimised(d, program_path, closer, openbox, shots):
+    program, main_window = start(d, program_path)
+    check_about_never_stays_minimised(d, program, main_window)
+    program.kill()
+
+
+# The checks in two halves of about the same length, each run by ctest on an X display of its
+# own, side by side: the thirty openings alone wait about twenty seconds on the window manager.
+# The replacement of the window manager comes last, also when both halves run on one display.
+PARTS = {
+    "openings": [openings],
+    "stacking": [about_stays_above, destroyed_windows, enlargements, no_result_message, minimised],
+}
+
+
 def main():
     program_path = sys.argv[1]
+    parts = sys.argv[2:] or list(PARTS)
+    for part in parts:
+        if part not in PARTS:
+            sys.exit("unknown part %s: %s" % (part, ", ".join(PARTS)))
     desktop.require("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
     shots = os.environ.get("STOKES_SCREENSHOTS")
     with desktop.Desktop() as d:
-        openbox = d.window_manager
         closer = WindowMessages()
-
-        # Each group of checks gets a program of its own, so that one fault does not hide others.
-        program, main_window = start(d, program_path)
-        about = check_clicks_bring_about_forward(d, program, main_window, shots)
-        check_frames(d, main_window, about, shots)
-        check_raised_main_stays_below(d, main_window, about)
-        check_rolled_up_about_unrolled(d, main_window, about, closer)
-        check_minimised_about_comes_back(d, program, main_window, about)
-        check_close_requests_to_main_refused(d, program, main_window, about, closer)
-        check_ok_press_reaches_screen(d, program, about)
-        program.kill()
-
-        program, main_window = start(d, program_path)
-        check_main_window_centred(d, main_window, closer)
-        check_open_centred_close_by_window_manager(d, program, main_window, closer, openbox)
-        closer.send(main_window)
-        desktop.check(program.wait(5) == 0,
-                      "closing the main window with About closed ends the program")
-        program.kill()
-
-        program, main_window = start(d, program_path)
-        check_destroyed_about_enables_main(d, program, main_window)
-        check_destroyed_main_ends_program(d, program, main_window, about_open=True)
-        program.kill()
-
-        program, main_window = start(d, program_path)
-        check_destroyed_main_ends_program(d, program, main_window, about_open=False)
-        program.kill()
-
-        program, main_window = start(d, program_path)
-        about = open_about(d, main_window, program)
-        check_neither_window_enlarged(d, main_window, about, closer,
-                                      lambda: about in d.windows(program.pid))
-        program.kill()
-
-        program, main_window = start(d, program_path)
-        check_no_result_message_holds_close(d, program, main_window, closer)
-        program.kill()
-
-        # Last: it replaces the window manager.
-        program, main_window = start(d, program_path)
-        check_about_never_stays_minimised(d, program, main_window)
-        program.kill()
+        for part in parts:
+            for group in PARTS[part]:
+                group(d, program_path, closer, d.window_manager, shots)
     desktop.finish()
 
 

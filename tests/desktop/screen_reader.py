@@ -394,7 +394,14 @@ def check_message_box_of(d, app, frame):
         return
 
     def alerts():
-        return [w for w in children(app) if w.getRoleName() == "alert"]
+        found = []
+        for window in children(app):
+            try:
+                if window.getRoleName() == "alert":
+                    found.append(window)
+            except Exception:
+                pass  # a message box gone between the listing and the reading of its role
+        return found
 
     liquid[0].queryEditableText().setTextContents("9")
     do_action(start[0], "Press")
