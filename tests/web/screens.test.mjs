@@ -155,13 +155,24 @@ async function tap(program, x, y) {
         await program.page.touchscreen.tap(x, y);
         return;
     }
-    const scrolled = await program.page.evaluate((x, y) => {
-        const inView = (at, from, size) => at >= from + 20 && at <= from + size - 20;
-        if (!inView(x, scrollX, innerWidth) || !inView(y, scrollY, innerHeight)) {
-            window.scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+    // The tap waits until the page stands where it was last drawn; a page that scrolls itself
+    // back (to the element that has the browser's focus) fails it.
+    let scrolled;
+    for (let tries = 0;; ++tries) {
+        scrolled = await program.page.evaluate((x, y) => {
+            const inView = (at, from, size) => at >= from + 20 && at <= from + size - 20;
+            if (!inView(x, scrollX, innerWidth) || !inView(y, scrollY, innerHeight)) {
+                window.scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+            }
+            return {x: window.scrollX, y: window.scrollY};
+        }, x, y);
+        await program.settle();
+        const now = await program.page.evaluate(() => ({x: window.scrollX, y: window.scrollY}));
+        if (now.x === scrolled.x && now.y === scrolled.y) {
+            break;
         }
-        return {x: window.scrollX, y: window.scrollY};
-    }, x, y);
+        assert.ok(tries < 20, `the page keeps scrolling away from the tap: ${JSON.stringify(now)}`);
+    }
     await program.page.mainFrame().browsingContext.performActions([{
         type: 'pointer',
         id: 'finger',
@@ -314,8 +325,10 @@ describe('phones, tablets and small windows', () => {
                 if (!popup) {
                     return null;
                 }
+                // At the page's top left, as placement() reads the boxes.
                 const r = popup.querySelector('canvas').getBoundingClientRect();
-                return {left: r.left, top: r.top, width: r.width, height: r.height};
+                return {left: r.left + scrollX, top: r.top + scrollY, width: r.width,
+                        height: r.height};
             }, {timeout: 3000, polling: 50});
             const popup = await rows.jsonValue();
             assertOnScreen(at, viewport, 'the list', popup);
