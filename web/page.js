@@ -167,6 +167,16 @@ function fetchCounted(url) {
 // does not scale by the page's viewport: there the page scrolls instead when its window is
 // smaller than the program's, and the browser's own zoom shrinks the windows.
 const fitMargin = 8;
+
+// Qt gives the browser's focus to an element of its own beside the control that takes the keys.
+// A browser scrolls a page to the element that takes its focus, and Firefox keeps a focused
+// field in view as the page is drawn: where the page scrolls (a desktop browser's window smaller
+// than the program's) it pulled the page back to that element whenever the user scrolled away,
+// and "?" could not be reached. The windows stay where the user scrolled them.
+const focusElement = HTMLElement.prototype.focus;
+HTMLElement.prototype.focus = function(options) {
+    focusElement.call(this, {...options, preventScroll: true});
+};
 let fitted = {width: 0, height: 0};
 
 function fitToScreen(host, force) {

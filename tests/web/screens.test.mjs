@@ -2,11 +2,19 @@
 // The web page one step off a desktop window: phones and tablets upright and on their side, with
 // touch screens and their pixel ratios, low and small desktop windows, windows resized and phones
 // turned after the start; and the keyboard's ways that the desktop program offers.
+//
+// Firefox ESR is a desktop browser: it lays the page out at its window's own size whatever the
+// page's viewport asks for, so a window smaller than the program's scrolls there, as a desktop
+// Chromium's does. Its pixel ratio and touch screen are its own: WebDriver BiDi sets the ratio,
+// and the taps are BiDi's touch actions, which Firefox hands the page as touch and pointer events.
+// (Gecko's handling of a page's viewport, which Firefox for Android turns on by the preference
+// dom.meta-viewport.enabled, ends headless Firefox ESR 153 as the page loads, so the scaled page
+// of a phone is Chromium's alone.)
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {describe, test} from 'node:test';
 
-import {designBoxes, openPage, pixels, siteAndBrowsers} from './browser.mjs';
+import {designBoxes, inFirefox, openPage, pixels, siteAndBrowsers} from './browser.mjs';
 
 const mainCaption = 'Демонстрация измерения вязкости жидкости методом Стокса';
 const aboutCaption = 'О программе...';
@@ -33,13 +41,17 @@ const viewports = [
 // (below 1 where the page is scaled down to fit), the screen that Qt's platform is given, and
 // each window with its frame, its client area and the pixel size of the canvas it is drawn in.
 function placement(program) {
-    return program.page.evaluate(() => {
+    return program.page.evaluate(inFirefox => {
         const box = element => {
             const r = element.getBoundingClientRect();
             return {left: r.left, top: r.top, width: r.width, height: r.height};
         };
         const host = document.querySelector('#screen > div');
         const view = window.visualViewport;
+        // In Firefox the page may be scrolled by the last tap: the boxes are read at its top left.
+        if (inFirefox) {
+            window.scrollTo(0, 0);
+        }
         return {
             view: {left: view.offsetLeft, top: view.offsetTop, width: view.width,
                    height: view.height, scale: view.scale},
@@ -54,7 +66,7 @@ function placement(program) {
                             canvasWidth: canvas.width};
                 }),
         };
-    });
+    }, inFirefox);
 }
 
 const centre = box => ({x: box.left + box.width / 2, y: box.top + box.height / 2});
@@ -82,6 +94,10 @@ const onScreen = (at, {x, y}) => ({x: (x - at.view.left) * at.view.scale,
                                    y: (y - at.view.top) * at.view.scale});
 
 function assertOnScreen(at, viewport, name, box) {
+    if (inFirefox) {
+        assertOnPage(at, viewport, name, box);
+        return;
+    }
     for (const [x, y] of [[box.left, box.top], [box.left + box.width, box.top + box.height]]) {
         const point = onScreen(at, {x, y});
         assert.ok(point.x >= 0 && point.x <= viewport.width && point.y >= 0 &&
@@ -89,6 +105,20 @@ function assertOnScreen(at, viewport, name, box) {
                   `${name} is on the screen of ${viewport.width} × ${viewport.height}: its ` +
                       `corner (${x}, ${y}) is at ${point.x.toFixed(1)}, ${point.y.toFixed(1)}`);
     }
+}
+
+// In Firefox: the box on the page and on its screen element, which is never smaller than the
+// browser's window, nor than the largest window with its margin, so that the page scrolls to
+// every part of it; and the page at the scale of 1 and the ratio asked for.
+function assertOnPage(at, viewport, name, box) {
+    assert.equal(at.view.scale, 1, 'Firefox lays the page out at its own size');
+    assert.equal(at.pixelRatio, viewport.deviceScaleFactor);
+    assert.ok(at.screen.width >= at.view.width && at.screen.height >= at.view.height,
+              `the screen ${JSON.stringify(at.screen)} covers the window ${JSON.stringify(at.view)}`);
+    assert.ok(box.left >= at.screen.left && box.top >= at.screen.top &&
+                  box.left + box.width <= at.screen.left + at.screen.width &&
+                  box.top + box.height <= at.screen.top + at.screen.height,
+              `${name} ${JSON.stringify(box)} is on the page's screen ${JSON.stringify(at.screen)}`);
 }
 
 // Each window whole on the screen, and drawn at the screen's own resolution: its canvas has as
@@ -115,11 +145,47 @@ function clientOrigin(at) {
     return {x: main.contents.left, y: main.contents.top + main.contents.height - pixels(7320)};
 }
 
-// A tap of a finger at a point of the main window's client area. The touch screen takes the
-// page's own pixels, at any scale of the page.
+// A tap of a finger at a point of the page, in its pixels as placement() reads them. The touch
+// screen takes the page's own pixels, at any scale of the page. Firefox is first scrolled to have
+// the point in its window, as a user scrolls to a control; its taps are WebDriver BiDi's touch
+// actions as the protocol gives them (puppeteer's touch screen adds a contact size, which Firefox
+// ESR refuses).
+async function tap(program, x, y) {
+    if (!inFirefox) {
+        await program.page.touchscreen.tap(x, y);
+        return;
+    }
+    // The tap waits until the page stands where it was last drawn; a page that scrolls itself
+    // back (to the element that has the browser's focus) fails it.
+    let scrolled;
+    for (let tries = 0;; ++tries) {
+        scrolled = await program.page.evaluate((x, y) => {
+            const inView = (at, from, size) => at >= from + 20 && at <= from + size - 20;
+            if (!inView(x, scrollX, innerWidth) || !inView(y, scrollY, innerHeight)) {
+                window.scrollTo(x - innerWidth / 2, y - innerHeight / 2);
+            }
+            return {x: window.scrollX, y: window.scrollY};
+        }, x, y);
+        await program.settle();
+        const now = await program.page.evaluate(() => ({x: window.scrollX, y: window.scrollY}));
+        if (now.x === scrolled.x && now.y === scrolled.y) {
+            break;
+        }
+        assert.ok(tries < 20, `the page keeps scrolling away from the tap: ${JSON.stringify(now)}`);
+    }
+    await program.page.mainFrame().browsingContext.performActions([{
+        type: 'pointer',
+        id: 'finger',
+        parameters: {pointerType: 'touch'},
+        actions: [{type: 'pointerMove', x: Math.round(x - scrolled.x), y: Math.round(y - scrolled.y)},
+                  {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}],
+    }]);
+}
+
+// A tap of a finger at a point of the main window's client area.
 async function tapClient(program, at, x, y) {
     const origin = clientOrigin(at);
-    await program.page.touchscreen.tap(origin.x + x, origin.y + y);
+    await tap(program, origin.x + x, origin.y + y);
 }
 
 const tapBox = (program, at, box) =>
@@ -147,6 +213,23 @@ const fields = [
 const liquid = fields.find(field => field.box === 'ro2');
 
 async function fieldValue(program, field) {
+    if (inFirefox) {
+        // The page's accessibility elements that Qt keeps for the fields, which Firefox builds
+        // its tree from (a tap gives a field an input of Qt's for the screen's keyboard, which
+        // then carries its name, and hides the field's own from a screen reader).
+        const values = await program.page.evaluate(field => {
+            const inputs = Array.from(document.querySelector('#screen > div').shadowRoot
+                                          .querySelectorAll('.qt-window-a11y-container ' +
+                                                            'input:not([aria-hidden="true"])'));
+            return (field.combo === undefined
+                        ? inputs.filter(input => input.getAttribute('aria-label') === field.name)
+                        : [inputs.filter(input => input.getAttribute('role') === 'combobox')
+                               [field.combo]])
+                .filter(Boolean).map(input => input.value);
+        }, field);
+        assert.equal(values.length, 1, `the field ${field.box}: ${JSON.stringify(values)}`);
+        return values[0];
+    }
     if (field.combo === undefined) {
         return (await program.control(mainWindow, 'textbox', field.name)).value;
     }
@@ -216,7 +299,7 @@ describe('phones, tablets and small windows', () => {
                         {path: join(shots, `screens-${viewport.width}x${viewport.height}-about.png`)});
                 }
                 const ok = centre(okBox(about));
-                await program.page.touchscreen.tap(ok.x, ok.y);
+                await tap(program, ok.x, ok.y);
                 await program.waitForWindows(1, 3000);
             } finally {
                 await program.close();
@@ -242,13 +325,14 @@ describe('phones, tablets and small windows', () => {
                 if (!popup) {
                     return null;
                 }
+                // At the page's top left, as placement() reads the boxes.
                 const r = popup.querySelector('canvas').getBoundingClientRect();
-                return {left: r.left, top: r.top, width: r.width, height: r.height};
+                return {left: r.left + scrollX, top: r.top + scrollY, width: r.width,
+                        height: r.height};
             }, {timeout: 3000, polling: 50});
             const popup = await rows.jsonValue();
             assertOnScreen(at, viewport, 'the list', popup);
-            await program.page.touchscreen.tap(popup.left + popup.width / 2,
-                                               popup.top + popup.height * 3 / 4);
+            await tap(program, popup.left + popup.width / 2, popup.top + popup.height * 3 / 4);
             await waitForValue(program, liquid, 'Масло машинное');
 
             await tapBox(program, at, boxes.k1);
@@ -260,11 +344,12 @@ describe('phones, tablets and small windows', () => {
             const origin = clientOrigin(at);
             const ball = onScreen(at, {x: origin.x + pixels(1440 + 255 / 2),
                                        y: origin.y + pixels(6720 + 135 / 2)});
+            await placement(program);
             const end = Date.now() + 5000;
             for (;;) {
                 const shot = await program.screenshot();
-                const [r, g, b] = shot.at(Math.round(ball.x * viewport.deviceScaleFactor),
-                                          Math.round(ball.y * viewport.deviceScaleFactor));
+                const [r, g, b] = shot.at(Math.round(ball.x * shot.width / viewport.width),
+                                          Math.round(ball.y * shot.width / viewport.width));
                 if (r + g + b < 200) {
                     break;
                 }
@@ -294,7 +379,7 @@ describe('phones, tablets and small windows', () => {
                 assertOnScreen(at, viewport, 'OK', okBox(windowOf(at, aboutCaption)));
             }
             const ok = centre(okBox(windowOf(at, aboutCaption)));
-            await program.page.touchscreen.tap(ok.x, ok.y);
+            await tap(program, ok.x, ok.y);
             await program.waitForWindows(1, 3000);
             await tapBox(program, at, boxes.k1);
             await program.waitForReading('Время падения, с', text => text !== '', 2000);
@@ -349,9 +434,12 @@ describe('the keyboard', () => {
             const windows = await program.waitForWindows(2, 3000);
             assert.deepEqual(windows.map(window => window.caption).sort(),
                              [aboutCaption, mainCaption].sort());
-            // A screen reader hears About itself as the focused node, as when "?" is clicked.
-            const {role, name} = await program.focused();
-            assert.deepEqual({role, name}, {role: 'dialog', name: aboutCaption});
+            // A screen reader hears About itself as the focused node, as when "?" is clicked
+            // (read from Chromium's accessibility tree, which Firefox over BiDi does not give).
+            if (!inFirefox) {
+                const {role, name} = await program.focused();
+                assert.deepEqual({role, name}, {role: 'dialog', name: aboutCaption});
+            }
         } finally {
             await program.close();
         }
@@ -373,8 +461,10 @@ describe('the keyboard', () => {
                 await program.waitForWindows(2, 3000);
                 await program.clickClient(pixels(600), pixels(7000));
                 // The keys stay with the box, and a screen reader still hears its OK focused.
-                const {role, name: focusedName} = await program.focused();
-                assert.deepEqual({role, name: focusedName}, {role: 'button', name: 'OK'});
+                if (!inFirefox) {
+                    const {role, name: focusedName} = await program.focused();
+                    assert.deepEqual({role, name: focusedName}, {role: 'button', name: 'OK'});
+                }
                 await program.press(key);
                 await program.waitForWindows(1, 3000);
             } finally {
