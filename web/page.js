@@ -248,6 +248,28 @@ function fitFocusFieldToControl(field) {
     }
 }
 
+// The page no longer scrolls to the focus by itself (above), but a key that moves Qt's focus (Tab)
+// still brings the control it lands on into view, as a browser does for its own fields: the
+// field stands on that control. Only the page scrolls, never an element of Qt's.
+function keepKeyFocusInView() {
+    document.addEventListener('keyup', event => {
+        const field = event.composedPath()[0];
+        if (!(field instanceof HTMLElement) || field === document.body) {
+            return;
+        }
+        const box = field.getBoundingClientRect();
+        const page = document.documentElement;
+        const by = (from, size, room) => {
+            if (from < 0) {
+                return from - fitMargin;
+            }
+            return from + size > room ? Math.min(from, from + size - room + fitMargin) : 0;
+        };
+        window.scrollBy(by(box.left, box.width, page.clientWidth),
+                        by(box.top, box.height, page.clientHeight));
+    }, true);
+}
+
 function keepCaretToTypedControls() {
     const dressed = new MutationObserver(records => records.forEach(
         record => fitFocusFieldToControl(record.target)));
@@ -300,6 +322,7 @@ async function start() {
         return;
     }
     keepCaretToTypedControls();
+    keepKeyFocusInView();
     const screen = document.getElementById('screen');
     // Qt's platform follows the size of the browser's window, not that of its screen element,
     // which the page may make larger than the window: it is told when the element changes.

@@ -418,6 +418,25 @@ describe('phones, tablets and small windows', () => {
                                  top: main.frame.top + main.frame.height - scrolled.y};
             assert.ok(bottomRight.left <= viewport.width && bottomRight.top <= viewport.height,
                       `the window's bottom right corner is reached: ${JSON.stringify(bottomRight)}`);
+            // Scrolled back to the top left, the distance's field lies beyond the right edge;
+            // Tab brings it into view when it takes the focus, as a browser does for its fields,
+            // and the page then stays where it is.
+            await program.page.evaluate(() => window.scrollTo(0, 0));
+            const origin = clientOrigin(at);
+            const inView = async () => {
+                const scroll = await program.page.evaluate(() => ({x: scrollX, y: scrollY}));
+                const left = origin.x + boxes.L.left - scroll.x;
+                const top = origin.y + boxes.L.top - scroll.y;
+                return left >= 0 && top >= 0 && left + boxes.L.width <= viewport.width &&
+                       top + boxes.L.height <= viewport.height;
+            };
+            assert.equal(await inView(), false, 'the distance lies out of view at first');
+            // From «Старт»: the three diameters, the two lists, the distance.
+            await program.press('Tab', 6);
+            await program.settle();
+            assert.ok(await inView(), 'the distance is in view once it has the focus');
+            await program.settle();
+            assert.ok(await inView(), 'and stays in view');
         } finally {
             await program.close();
         }
