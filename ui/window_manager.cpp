@@ -133,7 +133,34 @@ void unroll(QWidget& window) {
 void passRollUpOn(QWidget& /*window*/) {}
 
 #elif defined(Q_OS_WIN)
-void askForTitleBarWithoutButtons(QWidget& /*window*/) {}
+void askForTitleBarWithoutButtons(QWidget& window) {
+    // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
+    if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows")) {
+        return;
+    }
+    // Wine asks the X window manager for no frame around a tool window and draws the Windows
+    // caption itself, which shows no buttons for a window without a system menu. The X window
+    // stays managed (it has a caption), so it keeps its owner, its place above it and the focus.
+    const auto id = reinterpret_cast<HWND>(window.winId());
+    SetWindowLongPtrW(id, GWL_EXSTYLE, GetWindowLongPtrW(id, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    SetWindowPos(id, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+std::optional<QPoint> captionDrawnByWine(const QWidget& window) {
+    if (!runsUnderWine() || window.internalWinId() == 0) {
+        return std::nullopt;
+    }
+    const auto id = reinterpret_cast<HWND>(window.internalWinId());
+    RECT frame{};
+    if ((GetWindowLongPtrW(id, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0 ||
+        GetWindowRect(id, &frame) == FALSE) {
+        return std::nullopt;
+    }
+    // Qt reckons its frame from the styles it gave the window; Windows knows the frame it draws.
+    // Its rectangle is in the screen's pixels, Qt's in device-independent ones.
+    return QPoint(frame.left, frame.top) / window.devicePixelRatioF();
+}
 
 void passRollUpOn(QWidget& window) {
     // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).

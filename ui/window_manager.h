@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <optional>
+
+#include <QPoint>
+#endif
+
 class QWidget;
 
 namespace ui {
@@ -14,7 +22,18 @@ namespace ui {
 // torn-off menu, and a maximise button beside it. Under openbox the window is therefore typed a
 // toolbar first and a dialog second, which openbox frames with a title bar, its icon and a close
 // button only; the other window managers are left the dialog Qt made.
+// Under Wine, with no X window manager's frame to shape, the window is made a tool window in
+// Windows' terms alone: Wine then has the X window manager draw no frame and draws the Windows
+// caption itself, with the caption and no button (the window has no system menu), in the smaller
+// font of a tool window's caption. On Windows itself it does nothing.
 void askForTitleBarWithoutButtons(QWidget& window);
+
+#ifdef Q_OS_WIN
+// Under Wine, where Wine draws the window's caption (askForTitleBarWithoutButtons above), so that
+// its X window holds the whole Windows frame: the frame's top left corner on the screen. None on
+// Windows itself.
+std::optional<QPoint> captionDrawnByWine(const QWidget& window);
+#endif
 
 // Under Wine, before `window` is first shown: has Wine pass the X window manager's roll-up of the
 // window on to the program. openbox marks a rolled-up window Iconic in its WM_STATE, and Wine
