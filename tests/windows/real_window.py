@@ -3,10 +3,10 @@
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
 border too. While About is open a click on the main window and its close leave About above it and
-active, and so does a raise of the main window from outside; About rolled up to its title bar
-comes back at once; the pressed OK reaches the screen before About closes; About or the main
-window minimised by the window manager takes the other with it, and both come back when the main
-window is brought back; About's X window destroyed by another client frees the main window, so
+active, and so does a raise of the main window from outside; About has Wine's caption, without
+buttons, and no frame of openbox's, and cannot be rolled up; the pressed OK reaches the screen
+before About closes; About or the main window minimised by the window manager takes the other
+with it, and both come back when the main window is brought back; About's X window destroyed by another client frees the main window, so
 that "?" opens a new one; neither window stays maximised or full screen, nor moves when asked to,
 and both move where the user drags them; closing the main window ends the program, and so does
 its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with Wine's own font names) the client area
@@ -64,11 +64,11 @@ def pixel(d, shot, x, y):
 
 
 # Wine draws About's frame and caption itself in About's X window, openbox none around it: the
-# client area stands in it at these pixels from its top left, under a caption 15 high inside a
+# client area stands in it at these pixels from its top left, under a caption 18 high inside a
 # border 3 wide.
-ABOUT_CLIENT_AT = (3, 19)
-ABOUT_BORDER, ABOUT_CAPTION_HEIGHT = 3, 15
-ABOUT_X_WINDOW = (448, 293)
+ABOUT_CLIENT_AT = (3, 22)
+ABOUT_BORDER, ABOUT_CAPTION_HEIGHT = 3, 18
+ABOUT_X_WINDOW = (448, 296)
 
 
 class WineFramedAbout:
@@ -457,8 +457,8 @@ def run(d, wine_run, prefix, program):
 
     # Minimised by the window manager, About or the main window, the two stay minimised together
     # (openbox minimises an owned window with its owner), and the main window's task-bar entry
-    # (_NET_ACTIVE_WINDOW) brings both back. Wine minimises About too, as it does for About
-    # rolled up, which comes back at once: a minimise must not be taken for a roll-up.
+    # (_NET_ACTIVE_WINDOW) brings both back: a minimise by the window manager must not bring
+    # About back on its own.
     about = open_about(d, main_window, menu)
     wait_above_and_active(d, about)
     place = d.client_geometry(about)
