@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -302,7 +301,6 @@ AboutWindow::AboutWindow(QWidget* mainWindow)
         }
     }
     askForTitleBarWithoutButtons(*this);
-    passRollUpOn(*this);
 }
 
 AboutWindow::~AboutWindow() {
@@ -366,30 +364,13 @@ void AboutWindow::changeEvent(QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (isMinimized() && !minimisedWithOwner()) {
+                const QWidget* owner = parentWidget();
+                if (isMinimized() && (owner == nullptr || !owner->isMinimized())) {
                     bringForward();
                 }
             },
             Qt::QueuedConnection);
     }
-}
-
-bool AboutWindow::minimisedWithOwner() {
-    const QWidget* owner = parentWidget();
-    if (owner == nullptr) {
-        return false;
-    }
-#ifdef Q_OS_WIN
-    // Under Wine the X window manager minimises the main window with About, but Wine does not
-    // minimise a window that About's modality has disabled: only the main window's X window is
-    // minimised. Wine minimises About too, and for About rolled up as well (passRollUpOn), which
-    // leaves About the focus: a minimise that took it is the window manager's, and so the main
-    // window's as well.
-    if (runsUnderWine() && QGuiApplication::platformName() == QLatin1String("windows")) {
-        return owner->isMinimized() || !WindowSystemEvents::of(*this).minimisedInFocus();
-    }
-#endif
-    return owner->isMinimized();
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

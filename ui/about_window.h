@@ -40,9 +40,6 @@ class AboutWindow : public DialogWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // Whether About, minimised, was minimised with the main window.
-    bool minimisedWithOwner();
-
     // `Left` and `Top` of `ok` in twips, single precision; setting one moves the button.
     void setOkLeft(float left);
     void setOkTop(float top);

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "window_manager.h"
 #include "window_system_events.h"
 
 namespace ui {
@@ -135,9 +136,14 @@ class NormalStateKeeping : public QObject {
     }
 
 #ifdef Q_OS_WIN
-    // Whether the client area stands on the top left corner of a screen with the frame sticking
-    // out of it: how Wine passes on a full screen.
+    // Whether the X window stands on the top left corner of a screen: how Wine passes on a full
+    // screen. The X window is the client area, with the Windows frame sticking out of the screen
+    // above and to the left, or, where Wine draws the caption itself, the whole frame.
     bool putOnCornerOfScreen() const {
+        if (const std::optional<QPoint> frame = captionDrawnByWine(window_)) {
+            const QScreen* screen = QGuiApplication::screenAt(*frame);
+            return screen != nullptr && screen->geometry().topLeft() == *frame;
+        }
         const QPoint corner = window_.geometry().topLeft();
         const QScreen* screen = QGuiApplication::screenAt(corner);
         return screen != nullptr && screen->geometry().topLeft() == corner &&

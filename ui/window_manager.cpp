@@ -130,33 +130,50 @@ void unroll(QWidget& window) {
     xcb_flush(x);
 }
 
-void passRollUpOn(QWidget& /*window*/) {}
-
 #elif defined(Q_OS_WIN)
-void askForTitleBarWithoutButtons(QWidget& /*window*/) {}
-
-void passRollUpOn(QWidget& window) {
+void askForTitleBarWithoutButtons(QWidget& window) {
     // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
     if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows")) {
         return;
     }
+    // Wine asks the X window manager for no frame around a layered window and draws the Windows
+    // caption itself, which shows no buttons for a window without a system menu. The X window
+    // stays managed (it has a caption), so it keeps its owner, its place above it and the focus.
+    // A layered window shows nothing until told how opaque it is: wholly.
     const auto id = reinterpret_cast<HWND>(window.winId());
-    SetWindowLongPtrW(id, GWL_STYLE, GetWindowLongPtrW(id, GWL_STYLE) | WS_MINIMIZEBOX);
-    // Windows reads a window's style anew only when told that its frame has changed.
+    SetWindowLongPtrW(id, GWL_EXSTYLE, GetWindowLongPtrW(id, GWL_EXSTYLE) | WS_EX_LAYERED);
+    constexpr BYTE opaque = 255;
+    SetLayeredWindowAttributes(id, 0, opaque, LWA_ALPHA);
     SetWindowPos(id, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+std::optional<QPoint> captionDrawnByWine(const QWidget& window) {
+    if (!runsUnderWine() || window.internalWinId() == 0) {
+        return std::nullopt;
+    }
+    const auto id = reinterpret_cast<HWND>(window.internalWinId());
+    RECT frame{};
+    if ((GetWindowLongPtrW(id, GWL_EXSTYLE) & WS_EX_LAYERED) == 0 ||
+        GetWindowRect(id, &frame) == FALSE) {
+        return std::nullopt;
+    }
+    // Qt reckons its frame from the styles it gave the window; Windows knows the frame it draws.
+    // Its rectangle is in the screen's pixels, Qt's in device-independent ones.
+    return QPoint(frame.left, frame.top) / window.devicePixelRatioF();
+}
+
 void unroll(QWidget& window) {
-    // Under Wine the X window manager may have rolled the window up, and Wine tells the program
-    // of it at most as a minimise (for a window with a minimise box: passRollUpOn above), nor
-    // does it pass on a request to unroll: its own map of a window that is only rolled up, as
-    // when it restores a minimised one, is ignored. The one way back is to have the X window mapped
+    // Under Wine a window whose caption Wine draws (askForTitleBarWithoutButtons) is not rolled up
+    // by openbox, which rolls up only a window it draws a title bar for; another X window manager
+    // may frame it all the same and roll it up. Wine tells the program nothing of that, nor does
+    // it pass on a request to unroll: its own map of a window that is only rolled up, as when it
+    // restores a minimised one, is ignored. The one way back is to have the X window mapped
     // afresh, which the window manager frames unrolled: the window is hidden and shown again in
     // Windows' terms alone, in place and without activation, so that Qt still takes it for shown
     // and the window it blocks stays blocked (the main window, disabled by Windows' modality,
-    // stays disabled). It may show as a flicker, so only a press on the blocked main window or a
-    // roll-up passed on as a minimise asks for it. On Windows itself no window is rolled up.
+    // stays disabled). It may show as a flicker, so only a press on the blocked main window asks
+    // for it. On Windows itself no window is rolled up.
     // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
     if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows") ||
         window.internalWinId() == 0) {
@@ -172,7 +189,6 @@ void unroll(QWidget& window) {
 }
 #else
 void askForTitleBarWithoutButtons(QWidget& /*window*/) {}
-void passRollUpOn(QWidget& /*window*/) {}
 void unroll(QWidget& /*window*/) {}
 #endif
 

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <optional>
+
+#include <QPoint>
+#endif
+
 class QWidget;
 
 namespace ui {
@@ -14,15 +22,19 @@ namespace ui {
 // torn-off menu, and a maximise button beside it. Under openbox the window is therefore typed a
 // toolbar first and a dialog second, which openbox frames with a title bar, its icon and a close
 // button only; the other window managers are left the dialog Qt made.
+// Under Wine, where openbox frames every window with a minimise button, the window is made a
+// layered one, fully opaque, in Windows' terms alone: Wine asks the X window manager for no frame
+// around a layered window and draws the Windows caption itself, in the caption font, with no
+// button (the window has no system menu). A tool window would do as well, under a smaller caption
+// in a smaller font. On Windows itself it does nothing.
 void askForTitleBarWithoutButtons(QWidget& window);
 
-// Under Wine, before `window` is first shown: has Wine pass the X window manager's roll-up of the
-// window on to the program. openbox marks a rolled-up window Iconic in its WM_STATE, and Wine
-// minimises a window for that, but only one with a minimise box: so the window gets one in
-// Windows' terms alone, where Qt, and so the rest of the program, does not see it. Wine does not
-// draw the box (the X window manager draws the frame), and without a system menu Windows shows
-// none either. On Windows itself, and elsewhere, it does nothing.
-void passRollUpOn(QWidget& window);
+#ifdef Q_OS_WIN
+// Under Wine, where Wine draws the window's caption (askForTitleBarWithoutButtons above), so that
+// its X window holds the whole Windows frame: the frame's top left corner on the screen. None on
+// Windows itself.
+std::optional<QPoint> captionDrawnByWine(const QWidget& window);
+#endif
 
 // Unrolls `window` if the window manager has rolled it up to its title bar (shaded it, as openbox
 // does on a turn of the mouse wheel over the title bar), where a rolled-up window shows nothing

@@ -173,16 +173,10 @@ bool WindowSystemEvents::nativeEventFilter(const QByteArray& eventType, void* me
 #elif defined(Q_OS_WIN)
     if (eventType == "windows_generic_MSG" && window_.internalWinId() != 0 && runsUnderWine()) {
         const MSG& sent = *static_cast<const MSG*>(message);
-        if (sent.hwnd != reinterpret_cast<HWND>(window_.internalWinId())) {
-            return false;
-        }
-        if (pressOnDisabled(sent)) {
+        if (sent.hwnd == reinterpret_cast<HWND>(window_.internalWinId()) && pressOnDisabled(sent)) {
             // Queued: the window system is in the middle of a message to the window.
             QMetaObject::invokeMethod(this, &WindowSystemEvents::pressedWhileBlocked,
                                       Qt::QueuedConnection);
-        } else if (sent.message == WM_SIZE && sent.wParam == SIZE_MINIMIZED) {
-            // Told while Windows minimises the window, before it takes the focus away from it.
-            minimisedInFocus_ = GetForegroundWindow() == sent.hwnd;
         }
     }
 #else

@@ -43,14 +43,6 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     // only by asking it for the cursor (WM_SETCURSOR, HTERROR); Qt turns that into no event.
     void pressedWhileBlocked();
 
-  public:
-    // Under Wine: whether the window had the focus when it was last minimised (as Windows tells
-    // the window of its new size, before the minimise takes the focus away). openbox rolls a
-    // window up with its WM_STATE made Iconic, as for a minimise, and Wine minimises a window
-    // with a minimise box for either; but a roll-up leaves the focus where it was, while a
-    // minimise by the window manager takes it away first. Elsewhere always false.
-    bool minimisedInFocus() const { return minimisedInFocus_; }
-
   private slots:
     // Under Wine: whether the window still has the X window Wine made for it.
     void lookForWineWindow();
@@ -66,7 +58,6 @@ class WindowSystemEvents : public QObject, private QAbstractNativeEventFilter {
     bool framePending_ = false;
     // Under Wine: the window has had an X window since it was last shown.
     bool hadWineWindow_ = false;
-    bool minimisedInFocus_ = false;
 };
 
 #ifdef Q_OS_WIN

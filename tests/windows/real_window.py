@@ -3,10 +3,10 @@
 with a 628 x 488 client area under its menu bar and a fixed border (no resizing, no maximising),
 Start lands the ball on the lower mark, Reset puts it back, "?" opens About centred with a fixed
 border too. While About is open a click on the main window and its close leave About above it and
-active, and so does a raise of the main window from outside; About rolled up to its title bar
-comes back at once; the pressed OK reaches the screen before About closes; About or the main
-window minimised by the window manager takes the other with it, and both come back when the main
-window is brought back; About's X window destroyed by another client frees the main window, so
+active, and so does a raise of the main window from outside; About has Wine's caption, without
+buttons, and no frame of openbox's, and cannot be rolled up; the pressed OK reaches the screen
+before About closes; About or the main window minimised by the window manager takes the other
+with it, and both come back when the main window is brought back; About's X window destroyed by another client frees the main window, so
 that "?" opens a new one; neither window stays maximised or full screen, nor moves when asked to,
 and both move where the user drags them; closing the main window ends the program, and so does
 its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with Wine's own font names) the client area
@@ -63,6 +63,48 @@ def pixel(d, shot, x, y):
     return tuple(int(float(part)) for part in inside.split(",")[:3])
 
 
+# Wine draws About's frame and caption itself in About's X window, openbox none around it: the
+# client area stands in it at these pixels from its top left, under a caption 18 high inside a
+# border 3 wide.
+ABOUT_CLIENT_AT = (3, 22)
+ABOUT_BORDER, ABOUT_CAPTION_HEIGHT = 3, 18
+ABOUT_X_WINDOW = (448, 296)
+
+
+class WineFramedAbout:
+    """The desktop harness with About's frame where Wine draws it: About's client geometry is
+    its client area inside its X window, and its frame geometry the X window itself."""
+
+    def __init__(self, d):
+        self._d = d
+
+    def __getattr__(self, name):
+        return getattr(self._d, name)
+
+    def _about(self, window):
+        return ABOUT_TITLE in self._d.title(window)
+
+    def x_geometry(self, window):
+        return self._d.client_geometry(window)
+
+    def client_geometry(self, window):
+        x, y, width, height = self._d.client_geometry(window)
+        if not self._about(window):
+            return (x, y, width, height)
+        left, top = ABOUT_CLIENT_AT
+        return (x + left, y + top, width - 2 * left, height - top - left)
+
+    def frame_geometry(self, window):
+        if self._about(window):
+            return self._d.client_geometry(window)
+        return self._d.frame_geometry(window)
+
+
+def in_about(place):
+    """A place in About's client area as a place in its X window."""
+    return (place[0] + ABOUT_CLIENT_AT[0], place[1] + ABOUT_CLIENT_AT[1])
+
+
 def windows_titled(d, title):
     found = d.xdotool("search", "--onlyvisible", "--name", title).split()
     return [int(w) for w in found if title in d.title(w)]
@@ -93,7 +135,7 @@ def centred(d, window):
 
 def check_fixed_border(d, window, name, maximise_allowed):
     sizes = hints(d, window)
-    geometry = d.client_geometry(window)[2:]
+    geometry = d.x_geometry(window)[2:]
     check(sizes.get("minimum") == geometry and sizes.get("maximum") == geometry,
           "%s asks for a fixed size %s, not %s" % (name, geometry, sizes))
     actions = d.allowed_actions(window)
@@ -102,12 +144,46 @@ def check_fixed_border(d, window, name, maximise_allowed):
           "%s maximising allowed: %s" % (name, actions))
 
 
+def caption_rows(d, about, shot):
+    """The rows of pixels of About's caption, each a list of (red, green, blue), left to right."""
+    x, y, width, _ = d.x_geometry(about)
+    across, down = width - 2 * ABOUT_BORDER, ABOUT_CAPTION_HEIGHT
+    d.screenshot(shot)
+    data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (across, down,
+                                                                      x + ABOUT_BORDER,
+                                                                      y + ABOUT_BORDER),
+                           "+repage", "-depth", "8", "ppm:-"],
+                          stdout=subprocess.PIPE, check=True).stdout
+    raw = data.split(b"\n", 3)[3]
+    return [[tuple(raw[3 * (r * across + i):3 * (r * across + i) + 3]) for i in range(across)]
+            for r in range(down)]
+
+
+def check_caption_without_buttons(d, about, shot):
+    """openbox draws no frame around About (it would put a minimise and a maximise on it), and
+    Wine draws the caption in About's X window: a bar of one colour above the client area, its
+    text at the left, and no button at the right (Windows draws a button's grey face)."""
+    check(d.frame_extents(about) == (0, 0, 0, 0) and not d.title_bar_boxes(about),
+          "openbox draws no frame around About: extents %s, boxes %s"
+          % (d.frame_extents(about), d.title_bar_boxes(about)))
+    actions = d.allowed_actions(about)
+    check("_NET_WM_ACTION_SHADE" not in actions, "About cannot be rolled up: %s" % actions)
+    rows = caption_rows(d, about, shot)
+    bar = rows[0][-1]
+    right = {pixel for row in rows for pixel in row[-80:]}
+    check(bar[2] > 128 and bar[2] > bar[0] + 64 and right == {bar},
+          "the right end of About's caption is bare %s, no button on it: %s"
+          % (bar, sorted(right)[:6]))
+    text = sum(pixel != bar for row in rows for pixel in row[:120])
+    check(text > 60, "About's caption shows its title at the left: %d pixels of text" % text)
+
+
 def click_ok(d, about):
     """Clicks OK once About shows it, and waits until About has closed."""
     screen = Screen()
     d.wait_for(lambda: screen.red_corner(*ok_corner_box(d, about)) == (4, 4), 10,
                "About shows OK")
-    d.xdotool("mousemove", "--window", about, OK[0], OK[1], "click", "1")
+    d.xdotool("mousemove", "--window", about, *in_about(OK), "click", "1")
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
 
 
@@ -183,7 +259,7 @@ def main():
         try:
             with desktop.Desktop(size=size) as d:
                 try:
-                    life(d, wine_run, prefix, program)
+                    life(WineFramedAbout(d), wine_run, prefix, program)
                 finally:
                     # Wine's own processes end before the display does.
                     subprocess.run(["wineserver", "--kill"],
@@ -230,13 +306,12 @@ def states_while(d, window, action, settle=0.5):
 
 
 def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
-    """About rolled up to its title bar, by openbox's own gesture (the mouse wheel over the title
-    bar) or by a pager (_NET_WM_STATE_SHADED), comes back at once, and at the latest at the first
-    click on the main window, in the window or on its title bar (openbox's frame): in its place,
-    above the main window and active, its OK back on the screen, while the main window still
-    takes no input; a click with About not rolled up leaves About as it was. Wine tells the
-    program of a roll-up only as a minimise, and only of a window with a minimise box: without
-    About's, About stayed rolled up through every click on the main window's title bar."""
+    """About is never rolled up to a title bar: openbox rolls up only a window it draws a title
+    bar for, and Wine draws About's caption. openbox's gesture (the mouse wheel over the title
+    bar) and a pager (_NET_WM_STATE_SHADED) leave it as it was, and so does a click on the main
+    window after either, in the window or on its title bar (openbox's frame): in its place, above
+    the main window and active, its OK on the screen, while the main window still takes no
+    input. With openbox's title bar on About, both rolled About up."""
     place = d.client_geometry(about)
     screen = Screen()
     ok_box = ok_corner_box(d, about)
@@ -262,13 +337,13 @@ def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
         for where, click in clicks:
             for attempt in range(2):
                 what = "About %s, click %d %s" % (name, attempt + 1, where)
-                if roll_up and not check("_NET_WM_STATE_SHADED" in states_while(d, about, roll_up),
-                                         "%s: openbox rolls About up" % what):
-                    continue
+                if roll_up:
+                    check("_NET_WM_STATE_SHADED" not in states_while(d, about, roll_up),
+                          "%s: openbox leaves About as it was" % what)
                 click()
                 check(wait_until(d, lambda: "_NET_WM_STATE_SHADED" not in d.state(about)
                                  and screen.red_corner(*ok_box) == (4, 4), 3),
-                      "%s: About is unrolled with OK on the screen where it was (state %s, OK's "
+                      "%s: About is whole with OK on the screen where it was (state %s, OK's "
                       "corner at %s)" % (what, d.state(about), screen.red_corner(*ok_box)))
                 check(d.client_geometry(about) == place,
                       "%s: About stays at %s, not %s" % (what, place, d.client_geometry(about)))
@@ -350,10 +425,12 @@ def run(d, wine_run, prefix, program):
     check(not ball_at(BALL_LANDED), "after Reset the lower mark is bare")
 
     about = open_about(d, main_window, menu)
-    d.wait_for(lambda: d.frame_extents(about) != (0, 0, 0, 0), 10, "openbox frames About")
+    d.wait_for(lambda: d.x_geometry(about)[2:] == ABOUT_X_WINDOW, 10,
+               "About's X window holds its frame, %d x %d" % ABOUT_X_WINDOW)
     check(d.client_geometry(about)[2:] == (442, 271), "About's client area is 442 x 271")
     d.wait_for(lambda: centred(d, about), 10, "About stands centred with its frame")
     check_fixed_border(d, about, "About", maximise_allowed=False)
+    check_caption_without_buttons(d, about, shot)
     shots = os.environ.get("STOKES_SCREENSHOTS")
     if shots:
         d.screenshot(os.path.join(shots, "frames-wine.png"))
@@ -373,15 +450,15 @@ def run(d, wine_run, prefix, program):
           "the main window refuses to close while About is open")
     check_rolled_up_about_comes_back(d, main_window, about, lambda: ball_at(BALL_AT_TOP),
                                      lambda: click(main_window, START, menu))
-    seen = ok_press_seen(d, about, OK, lambda: not windows_titled(d, ABOUT_TITLE))
+    seen = ok_press_seen(d, about, in_about(OK), lambda: not windows_titled(d, ABOUT_TITLE))
     check((6, 6) in seen, "the pressed OK, 2 pixels right and down, reaches the screen before "
                           "About closes (its corner was seen at %s)" % seen)
     d.wait_for(lambda: not windows_titled(d, ABOUT_TITLE), 10, "OK closes About")
 
     # Minimised by the window manager, About or the main window, the two stay minimised together
     # (openbox minimises an owned window with its owner), and the main window's task-bar entry
-    # (_NET_ACTIVE_WINDOW) brings both back. Wine minimises About too, as it does for About
-    # rolled up, which comes back at once: a minimise must not be taken for a roll-up.
+    # (_NET_ACTIVE_WINDOW) brings both back: a minimise by the window manager must not bring
+    # About back on its own.
     about = open_about(d, main_window, menu)
     wait_above_and_active(d, about)
     place = d.client_geometry(about)
