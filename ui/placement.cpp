@@ -17,6 +17,13 @@
 namespace ui {
 namespace {
 
+// The states a window manager may put either window in although neither can be resized.
+constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+bool enlarged(const QWidget& window) {
+    return (window.windowState() & kEnlarged) != 0;
+}
+
 // Centres the window again whenever its frame has a size it was not centred for. Qt shows a new
 // frame by no event of its own (the window often keeps its place on the screen while the frame
 // grows around it), so the window system's reports are watched as well as moves and resizes.
@@ -48,8 +55,7 @@ class FrameCentring : public QObject {
         // before Qt knows of the state, or one Qt has not read back yet: the window manager puts
         // the window back in its place with its frame, and the window is not moved for the gap.
         const QMargins margins = frameMargins();
-        if ((window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 ||
-            (margins.isNull() && !centredMargins_.isNull())) {
+        if (enlarged(window_) || (margins.isNull() && !centredMargins_.isNull())) {
             return;
         }
         if (margins != centredMargins_ || window_.size().grownBy(margins) != centredFrame_) {
@@ -116,13 +122,12 @@ class NormalStateKeeping : public QObject {
             keepPlaceUnderWine();
         }
 #endif
-        if (event->type() == QEvent::WindowStateChange && enlarged()) {
+        if (event->type() == QEvent::WindowStateChange && enlarged(window_)) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (enlarged()) {
-                        window_.setWindowState(window_.windowState() &
-                                               ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                    if (enlarged(window_)) {
+                        window_.setWindowState(window_.windowState() & ~kEnlarged);
                     }
                 },
                 Qt::QueuedConnection);
@@ -131,10 +136,6 @@ class NormalStateKeeping : public QObject {
     }
 
   private:
-    bool enlarged() const {
-        return (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
-    }
-
 #ifdef Q_OS_WIN
     // Whether the X window stands on the top left corner of a screen: how Wine passes on a full
     // screen. The X window is the client area, with the Windows frame sticking out of the screen

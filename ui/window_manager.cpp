@@ -131,9 +131,18 @@ void unroll(QWidget& window) {
 }
 
 #elif defined(Q_OS_WIN)
+namespace {
+
+// Under Wine, with Qt's own Windows platform: only that one gives a window a window handle (the
+// test platforms do not).
+bool windowsPlatformUnderWine() {
+    return runsUnderWine() && QGuiApplication::platformName() == QLatin1String("windows");
+}
+
+}  // namespace
+
 void askForTitleBarWithoutButtons(QWidget& window) {
-    // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
-    if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows")) {
+    if (!windowsPlatformUnderWine()) {
         return;
     }
     // Wine asks the X window manager for no frame around a layered window and draws the Windows
@@ -174,9 +183,7 @@ void unroll(QWidget& window) {
     // and the window it blocks stays blocked (the main window, disabled by Windows' modality,
     // stays disabled). It may show as a flicker, so only a press on the blocked main window asks
     // for it. On Windows itself no window is rolled up.
-    // Only Qt's own Windows platform gives a window a window handle (the test platforms do not).
-    if (!runsUnderWine() || QGuiApplication::platformName() != QLatin1String("windows") ||
-        window.internalWinId() == 0) {
+    if (!windowsPlatformUnderWine() || window.internalWinId() == 0) {
         return;
     }
     const auto id = reinterpret_cast<HWND>(window.internalWinId());

@@ -193,11 +193,7 @@ def wait_until(d, condition, timeout):
 
 
 def wait_on_top_and_active(d, about, timeout=3):
-    try:
-        d.wait_for(lambda: on_top_and_active(d, about), timeout, "About is above and active")
-        return True
-    except desktop.Failure:
-        return False
+    return wait_until(d, lambda: on_top_and_active(d, about), timeout)
 
 
 def click_beside_about(d, main):

@@ -6,11 +6,12 @@ border too. While About is open a click on the main window and its close leave A
 active, and so does a raise of the main window from outside; About has Wine's caption, without
 buttons, and no frame of openbox's, and cannot be rolled up; the pressed OK reaches the screen
 before About closes; About or the main window minimised by the window manager takes the other
-with it, and both come back when the main window is brought back; About's X window destroyed by another client frees the main window, so
-that "?" opens a new one; neither window stays maximised or full screen, nor moves when asked to,
-and both move where the user drags them; closing the main window ends the program, and so does
-its X window destroyed. At 150 % (a prefix whose LogPixels is 144, with Wine's own font names) the client area
-is 942 wide and the texts are drawn in a sans-serif face.
+with it, and both come back when the main window is brought back; About's X window destroyed by
+another client frees the main window, so that "?" opens a new one; neither window stays maximised
+or full screen, nor moves when asked to, and both move where the user drags them; closing the main
+window ends the program, and so does its X window destroyed. At 150 % (a prefix whose LogPixels
+is 144, with Wine's own font names) the client area is 942 wide and the texts are drawn in a
+sans-serif face.
 
     python3 real_window.py <wine-run.sh> <base prefix> <stokes-demo.exe>
 
@@ -144,17 +145,20 @@ def check_fixed_border(d, window, name, maximise_allowed):
           "%s maximising allowed: %s" % (name, actions))
 
 
+def box_pixels(d, shot, left, top, width, height):
+    """The screen's pixels in a box, row by row, left to right: red, green and blue, a byte each."""
+    d.screenshot(shot)
+    data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+                           "+repage", "-depth", "8", "ppm:-"],
+                          stdout=subprocess.PIPE, check=True).stdout
+    return data.split(b"\n", 3)[3]
+
+
 def caption_rows(d, about, shot):
     """The rows of pixels of About's caption, each a list of (red, green, blue), left to right."""
     x, y, width, _ = d.x_geometry(about)
     across, down = width - 2 * ABOUT_BORDER, ABOUT_CAPTION_HEIGHT
-    d.screenshot(shot)
-    data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (across, down,
-                                                                      x + ABOUT_BORDER,
-                                                                      y + ABOUT_BORDER),
-                           "+repage", "-depth", "8", "ppm:-"],
-                          stdout=subprocess.PIPE, check=True).stdout
-    raw = data.split(b"\n", 3)[3]
+    raw = box_pixels(d, shot, x + ABOUT_BORDER, y + ABOUT_BORDER, across, down)
     return [[tuple(raw[3 * (r * across + i):3 * (r * across + i) + 3]) for i in range(across)]
             for r in range(down)]
 
@@ -191,12 +195,8 @@ def stopwatch_zero_strokes(d, shot, left, top):
     """The first "0" of the stopwatch, green in the top left of the main window's client area
     (left, top on the screen): how thick its left side is across and its top is down, in pixels;
     None while the stopwatch is not drawn."""
-    d.screenshot(shot)
     width, height = 330, 90
-    data = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
-                           "+repage", "-depth", "8", "ppm:-"],
-                          stdout=subprocess.PIPE, check=True).stdout
-    raw = data.split(b"\n", 3)[3]
+    raw = box_pixels(d, shot, left, top, width, height)
 
     def channels(x, y):
         if not (0 <= x < width and 0 <= y < height):
@@ -305,7 +305,7 @@ def states_while(d, window, action, settle=0.5):
     return spy.communicate()[0]
 
 
-def check_rolled_up_about_comes_back(d, main_window, about, ball_at_top, start):
+def check_about_never_rolled_up(d, main_window, about, ball_at_top, start):
     """About is never rolled up to a title bar: openbox rolls up only a window it draws a title
     bar for, and Wine draws About's caption. openbox's gesture (the mouse wheel over the title
     bar) and a pager (_NET_WM_STATE_SHADED) leave it as it was, and so does a click on the main
@@ -448,7 +448,7 @@ def run(d, wine_run, prefix, program):
     check(wait_above_and_active(d, about), "About is active after the main window's close")
     check(started.alive() and windows_titled(d, MAIN_TITLE) == [main_window],
           "the main window refuses to close while About is open")
-    check_rolled_up_about_comes_back(d, main_window, about, lambda: ball_at(BALL_AT_TOP),
+    check_about_never_rolled_up(d, main_window, about, lambda: ball_at(BALL_AT_TOP),
                                      lambda: click(main_window, START, menu))
     seen = ok_press_seen(d, about, in_about(OK), lambda: not windows_titled(d, ABOUT_TITLE))
     check((6, 6) in seen, "the pressed OK, 2 pixels right and down, reaches the screen before "
